@@ -1,0 +1,34 @@
+#pragma once
+// The program's one failure type: a numbered error with its fixed message.
+#include <exception>
+#include <string>
+
+namespace core {
+
+enum FailureCode : int {
+  kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kOutOfMemory = 7,
+};
+
+// The message for a code, "Unknown error" for a code without one.
+const char* FailureMessage(int code);
+
+class Failure : public std::exception {
+ public:
+  explicit Failure(int code) : code_(code) {}
+  int code() const { return code_; }
+  const char* what() const noexcept override { return FailureMessage(code_); }
+
+ private:
+  int code_;
+};
+
+[[noreturn]] void Fail(int code);
+
+// Ending the program on purpose (quit, window closed): not a failure.
+struct ProgramEnd {
+  int status = 0;
+};
+
+}  // namespace core

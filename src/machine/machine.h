@@ -1,0 +1,60 @@
+#pragma once
+// The one door from the program to its host: pacing, presenting, clock, pointer and keys.
+// Implemented only by machine/sdl (a real window) and machine/headless (tests and tools).
+#include <cstdint>
+#include <memory>
+
+namespace machine {
+
+// Pointer reads and key polls are pass slots; at most this many happen per second.
+inline constexpr int PassesPerSecond = 400;
+
+inline constexpr int kPageWidth = 320;
+inline constexpr int kPageHeight = 200;
+inline constexpr int kPlaneBytes = 8000;
+
+// The four bit planes of the page being shown (8000 bytes each), owned by the display.
+struct PlaneView {
+  const uint8_t* plane[4] = {};
+};
+
+// The pointer as the host sees it, already in picture pixels (0-319, 0-199).
+struct HostPointer {
+  int x = 0;
+  int y = 0;
+  bool left = false;
+  bool right = false;
+  bool middle = false;
+};
+
+class Machine {
+ public:
+  virtual ~Machine() = default;
+
+  // One pass of a polling loop: keeps the pace, handles host events, shows a due frame
+  // unless the shown page was wholly replaced since the previous pass slot.
+  virtual void PassSlot() = 0;
+  // A poll while waiting for sound: handles events and shows a due frame, without pacing.
+  virtual void WaitPoll() = 0;
+  // Called just before the shown page is wholly replaced (a copy or clear into it): a due
+  // frame shows the page as it stands now.
+  virtual void BeforeShownPageReplaced() = 0;
+
+  // Which planes are on screen; the display calls this whenever the shown page changes.
+  virtual void ShowPlanes(const PlaneView& planes) = 0;
+
+  // The driver's own arrow, drawn only into the presented image, never into a page.
+  virtual void SetArrow(bool visible, int x, int y) = 0;
+
+  virtual HostPointer Pointer() = 0;
+
+  // Monotonic time in microseconds (virtual on the headless machine).
+  virtual int64_t NowMicroseconds() = 0;
+};
+
+// The machine in use. Until one is installed, a headless machine serves, so library code and
+// tests run without a window.
+Machine& Host();
+void Install(std::unique_ptr<Machine> machine);
+
+}  // namespace machine

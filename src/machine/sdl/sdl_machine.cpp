@@ -1,0 +1,1 @@
+// PLACEHOLDER: replaced by the SDL machine in this session.

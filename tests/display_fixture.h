@@ -1,0 +1,45 @@
+#pragma once
+// A fresh headless machine and a display in its mode, pages all 0, before each test.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "core/failure.h"
+#include "display/display.h"
+#include "machine/headless/headless_machine.h"
+
+class DisplayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto owned = std::make_unique<machine::HeadlessMachine>();
+    host = owned.get();
+    machine::Install(std::move(owned));
+    display::Reset();
+    display::ChooseScreenPages();
+  }
+
+  machine::HeadlessMachine* host = nullptr;
+};
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// Every pixel of the active page that is not colour `background`.
+inline PixelSet PixelsNot(int background = 0) {
+  PixelSet set;
+  for (int y = 0; y < display::kHeight; ++y)
+    for (int x = 0; x < display::kWidth; ++x)
+      if (display::GetPixel(x, y) != background) set.insert({x, y});
+  return set;
+}
+
+// Runs `call`, expects the failure `code`.
+template <typename Call>
+void ExpectFailure(int code, Call&& call) {
+  try {
+    call();
+    ADD_FAILURE() << "expected failure " << code;
+  } catch (const core::Failure& failure) {
+    EXPECT_EQ(failure.code(), code);
+  }
+}
