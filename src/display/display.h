@@ -33,6 +33,7 @@ Point RealPoint(double x, double y);
 
 struct Page {
   std::array<std::array<uint8_t, kPlaneStride>, kPlaneCount> plane{};
+  bool operator==(const Page&) const = default;
 };
 
 enum class LineKind { Line, Box, FilledBox };
