@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QUORTEL_HAVE_AVX2_PATH 1
+#endif
+
 namespace machine {
 
 namespace {
@@ -33,9 +38,7 @@ struct PairTable {
 const SpreadTables kSpread;
 const PairTable kPairs;
 
-}  // namespace
-
-void ConvertPlanesToArgb(const PlaneView& planes, uint32_t* out) {
+void ConvertPortable(const PlaneView& planes, uint32_t* out) {
   const uint8_t* p0 = planes.plane[0];
   const uint8_t* p1 = planes.plane[1];
   const uint8_t* p2 = planes.plane[2];
@@ -50,5 +53,68 @@ void ConvertPlanesToArgb(const PlaneView& planes, uint32_t* out) {
     std::memcpy(out + 8 * i, quad, sizeof quad);
   }
 }
+
+#ifdef QUORTEL_HAVE_AVX2_PATH
+// 32 pixels a step: each plane bit becomes a byte mask, the masks make colour indices, and
+// the palette's channels are looked up sixteen indices at a time.
+__attribute__((target("avx2"))) void ConvertAvx2(const PlaneView& planes, uint32_t* out) {
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
+                                          2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i bits = _mm256_set1_epi64x(0x0102040810204080LL);
+  alignas(32) uint8_t channel[3][32];
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c)
+      channel[c][i] = channel[c][i + 16] = static_cast<uint8_t>(kPaletteArgb[i] >> (8 * c));
+  const __m256i blue = _mm256_load_si256(reinterpret_cast<const __m256i*>(channel[0]));
+  const __m256i green = _mm256_load_si256(reinterpret_cast<const __m256i*>(channel[1]));
+  const __m256i red = _mm256_load_si256(reinterpret_cast<const __m256i*>(channel[2]));
+  const __m256i alpha = _mm256_set1_epi8(static_cast<char>(0xFF));
+
+  for (int i = 0; i < kPlaneBytes; i += 4) {
+    __m256i index = _mm256_setzero_si256();
+    for (int k = 0; k < 4; ++k) {
+      int32_t four;
+      std::memcpy(&four, planes.plane[k] + i, 4);
+      const __m256i bytes = _mm256_shuffle_epi8(_mm256_set1_epi32(four), spread);
+      const __m256i set = _mm256_cmpeq_epi8(_mm256_and_si256(bytes, bits), bits);
+      index = _mm256_or_si256(index, _mm256_and_si256(set, _mm256_set1_epi8(char(1 << k))));
+    }
+    const __m256i b = _mm256_shuffle_epi8(blue, index);
+    const __m256i g = _mm256_shuffle_epi8(green, index);
+    const __m256i r = _mm256_shuffle_epi8(red, index);
+    const __m256i bgLow = _mm256_unpacklo_epi8(b, g), bgHigh = _mm256_unpackhi_epi8(b, g);
+    const __m256i raLow = _mm256_unpacklo_epi8(r, alpha), raHigh = _mm256_unpackhi_epi8(r, alpha);
+    const __m256i p0 = _mm256_unpacklo_epi16(bgLow, raLow);    // pixels 0-3 | 16-19
+    const __m256i p1 = _mm256_unpackhi_epi16(bgLow, raLow);    // 4-7 | 20-23
+    const __m256i p2 = _mm256_unpacklo_epi16(bgHigh, raHigh);  // 8-11 | 24-27
+    const __m256i p3 = _mm256_unpackhi_epi16(bgHigh, raHigh);  // 12-15 | 28-31
+    __m256i* dst = reinterpret_cast<__m256i*>(out + 8 * i);
+    _mm256_storeu_si256(dst + 0, _mm256_permute2x128_si256(p0, p1, 0x20));
+    _mm256_storeu_si256(dst + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
+    _mm256_storeu_si256(dst + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
+    _mm256_storeu_si256(dst + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+}  // namespace
+
+void ConvertPlanesToArgb(const PlaneView& planes, uint32_t* out) {
+#ifdef QUORTEL_HAVE_AVX2_PATH
+  if (HasAvx2()) return ConvertAvx2(planes, out);
+#endif
+  ConvertPortable(planes, out);
+}
+
+namespace testing_only {
+void ConvertPlanesToArgbPortable(const PlaneView& planes, uint32_t* out) {
+  ConvertPortable(planes, out);
+}
+}  // namespace testing_only
 
 }  // namespace machine

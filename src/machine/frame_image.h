@@ -19,4 +19,9 @@ inline constexpr int kFramePixels = kPageWidth * kPageHeight;
 // out holds kFramePixels pixels, row by row.
 void ConvertPlanesToArgb(const PlaneView& planes, uint32_t* out);
 
+namespace testing_only {
+// The table-driven conversion used where no vector path applies, for comparing the two.
+void ConvertPlanesToArgbPortable(const PlaneView& planes, uint32_t* out);
+}  // namespace testing_only
+
 }  // namespace machine
