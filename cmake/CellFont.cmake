@@ -12,6 +12,7 @@ endif()
 
 add_executable(quortel-cell-font-generator build_tools/cell_font_generator.cpp)
 target_link_libraries(quortel-cell-font-generator PRIVATE Freetype::Freetype)
+target_include_directories(quortel-cell-font-generator PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
 # The generator runs during the build: keep sanitizer runtimes out of it.
 target_compile_options(quortel-cell-font-generator PRIVATE -fno-sanitize=all)
 target_link_options(quortel-cell-font-generator PRIVATE -fno-sanitize=all)
