@@ -72,6 +72,18 @@ TEST_F(DisplayTest, DrawScriptErrorsNameTheLine) {
   }
 }
 
+// The example scene keeps working as the display calls grow.
+TEST_F(DisplayTest, ExampleSceneRuns) {
+  std::ifstream scene(std::string(QUORTEL_SOURCE_DIR) + "/cli/examples/every_operation.txt");
+  ASSERT_TRUE(scene);
+  std::ostringstream out;
+  const auto error = cli::RunDrawScript(scene, out);
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  EXPECT_EQ(out.str(), "GetPixel 270 35 = 14\n");  // the sun's middle
+  EXPECT_EQ(GetPixel(100, 85), 4);                  // the roof, filled
+  EXPECT_EQ(GetPixel(30, 129), 10);                 // a planted copy of the tree's crown
+}
+
 TEST_F(DisplayTest, DrawScriptStopsAtTheFirstError) {
   const auto error = RunScript("SetPixel 1 1 4\nSetPixel 2 2 nine\nSetPixel 3 3 4\n");
   ASSERT_TRUE(error);
