@@ -1,0 +1,34 @@
+#include "startup.h"
+
+#include <optional>
+
+#include "display/display.h"
+
+namespace app {
+
+void StartUp() {
+  using display::ChooseScreenPages;
+  using display::ClearPage;
+
+  // Enter the mode: page 0 is active and shown from here on.
+  ChooseScreenPages();
+  ClearPage();
+  // Glyph capture joins here later, drawing on page 7 while page 0 stays shown.
+  ChooseScreenPages(0, 0);
+  ClearPage();
+  // The intro joins here later.
+  for (display::PageIndex page = 0; page < display::kPageCount; ++page) {
+    ChooseScreenPages(page, 0);
+    ClearPage();
+  }
+  ChooseScreenPages(0, 0);
+  // One past the page both ways: the clipping leaves exactly the whole page white.
+  display::DrawLine({0, 0}, {320, 200}, 15, std::nullopt, display::LineKind::FilledBox);
+  // The undo, picture and blank pages start white.
+  display::CopyPage(0, 6);
+  display::CopyPage(0, 5);
+  display::CopyPage(0, 4);
+  // The main screen, the status marks, showing the pointer and the main loop join here later.
+}
+
+}  // namespace app

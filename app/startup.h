@@ -1,0 +1,8 @@
+#pragma once
+// The program's start-up: the mode, the cleared pages and the white canvases.
+
+namespace app {
+
+void StartUp();
+
+}  // namespace app

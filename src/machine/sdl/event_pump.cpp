@@ -1,0 +1,102 @@
+// The host's events: window life, pointer motion and buttons, the full-screen keys.
+#include <SDL.h>
+
+#include "core/failure.h"
+#include "machine/sdl/sdl_machine.h"
+
+namespace machine {
+
+namespace {
+
+// Alt+Enter and F11 belong to the window, never to the program.
+bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  if (code == SDLK_F11) return true;
+  return (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+}  // namespace
+
+void SdlMachine::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void SdlMachine::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw core::ProgramEnd{0};
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event);
+      break;
+    case SDL_MOUSEMOTION:
+      mouseX_ = event.motion.x;
+      mouseY_ = event.motion.y;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      mouseX_ = event.button.x;
+      mouseY_ = event.button.y;
+      if (event.button.button == SDL_BUTTON_LEFT) buttons_.left = down;
+      if (event.button.button == SDL_BUTTON_RIGHT) buttons_.right = down;
+      if (event.button.button == SDL_BUTTON_MIDDLE) buttons_.middle = down;
+      break;
+    }
+    case SDL_KEYDOWN:
+      HandleKeyDown(event);
+      break;
+    case SDL_TEXTINPUT:
+      // Typed characters will go to the key buffer from here.
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      presenter_->Invalidate();
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      presenter_->RecreateTextures();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlMachine::HandleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      throw core::ProgramEnd{0};
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      windowW_ = event.window.data1;
+      windowH_ = event.window.data2;
+      presenter_->Invalidate();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      presenter_->Invalidate();
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+#endif
+      ReadRefreshRate();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlMachine::HandleKeyDown(const SDL_Event& event) {
+  if (IsFullScreenKey(event.key)) {
+    if (!event.key.repeat) ToggleFullScreen();
+    return;
+  }
+  // Every other key press will go to the key buffer from here.
+}
+
+void SdlMachine::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  presenter_->Invalidate();
+}
+
+}  // namespace machine

@@ -1,0 +1,76 @@
+#pragma once
+// The machine in a real window: paces the polling loops, pumps the host's events, shows the
+// visual page when a frame is due and reports the pointer in picture pixels.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "machine/machine.h"
+#include "machine/sdl/presenter.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace machine {
+
+class SdlMachine : public Machine {
+ public:
+  // Opens the window "Quortel Paint" at the largest whole scale that fits the desktop.
+  // Throws std::runtime_error when SDL cannot give a window and a renderer.
+  SdlMachine();
+  ~SdlMachine() override;
+  SdlMachine(const SdlMachine&) = delete;
+  SdlMachine& operator=(const SdlMachine&) = delete;
+
+  // Closing the window or quitting throws core::ProgramEnd{0} from these two.
+  void PassSlot() override;
+  void WaitPoll() override;
+  void BeforeShownPageReplaced() override;
+  void ShowPlanes(const PlaneView& planes) override;
+  void SetArrow(bool visible, int x, int y) override;
+  HostPointer Pointer() override;
+  int64_t NowMicroseconds() override;
+
+  // Call once the machine is installed. When the process ends from elsewhere (the X
+  // library ends it when the display goes away), the window must not be closed again:
+  // that would wait for a display that is gone.
+  static void SkipCleanupAtExit();
+
+  // Frames actually drawn (due frames equal to the one on screen are not), for tests.
+  int64_t FramesRendered() const { return framesRendered_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void KeepPace();
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_Event& event);
+  void HandleKeyDown(const SDL_Event& event);
+  void ToggleFullScreen();
+  void FitFrameOnDesktop(int usableW, int usableH, int scale);
+  void ReadRefreshRate();
+  void PresentIfDue();
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Presenter> presenter_;
+
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point nextSlot_ = start_;
+
+  int64_t framePeriod_ = 1000000 / 60;  // microseconds
+  int64_t lastFrame_ = INT64_MIN / 2;
+  int64_t framesRendered_ = 0;
+  bool replacedSincePass_ = false;
+  PlaneView shown_{};
+  ArrowState arrow_{};
+
+  // The host pointer in window pixels, and the window size it is mapped through.
+  int windowW_ = 0;
+  int windowH_ = 0;
+  int mouseX_ = 0;
+  int mouseY_ = 0;
+  HostPointer buttons_{};
+};
+
+}  // namespace machine
