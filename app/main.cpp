@@ -6,7 +6,7 @@
 #include "core/failure.h"
 #include "machine/machine.h"
 #include "machine/sdl/sdl_machine.h"
-#include "startup.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ int main() {
   try {
     machine::Install(std::make_unique<machine::SdlMachine>());
     machine::SdlMachine::SkipCleanupAtExit();
-    app::StartUp();
+    shell::StartUp();
     FollowPointer();
   } catch (const core::ProgramEnd& end) {
     status = end.status;

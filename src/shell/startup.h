@@ -1,8 +1,8 @@
 #pragma once
 // The program's start-up: the mode, the cleared pages and the white canvases.
 
-namespace app {
+namespace shell {
 
 void StartUp();
 
-}  // namespace app
+}  // namespace shell

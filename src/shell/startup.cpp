@@ -1,10 +1,10 @@
-#include "startup.h"
+#include "shell/startup.h"
 
 #include <optional>
 
 #include "display/display.h"
 
-namespace app {
+namespace shell {
 
 void StartUp() {
   using display::ChooseScreenPages;
@@ -31,4 +31,4 @@ void StartUp() {
   // The main screen, the status marks, showing the pointer and the main loop join here later.
 }
 
-}  // namespace app
+}  // namespace shell
