@@ -33,6 +33,18 @@ inline PixelSet PixelsNot(int background = 0) {
   return set;
 }
 
+// The pixels of a row from x0 to x1, of a column from y0 to y1.
+inline PixelSet Row(int y, int x0, int x1) {
+  PixelSet s;
+  for (int x = x0; x <= x1; ++x) s.insert({x, y});
+  return s;
+}
+inline PixelSet Column(int x, int y0, int y1) {
+  PixelSet s;
+  for (int y = y0; y <= y1; ++y) s.insert({x, y});
+  return s;
+}
+
 // Runs `call`, expects the failure `code`.
 template <typename Call>
 void ExpectFailure(int code, Call&& call) {

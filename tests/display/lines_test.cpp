@@ -10,18 +10,6 @@ PixelSet Drawn(Point a, Point b, LineKind kind, std::optional<uint16_t> style = 
   return PixelsNot(0);
 }
 
-PixelSet Row(int y, int x0, int x1) {
-  PixelSet s;
-  for (int x = x0; x <= x1; ++x) s.insert({x, y});
-  return s;
-}
-
-PixelSet Column(int x, int y0, int y1) {
-  PixelSet s;
-  for (int y = y0; y <= y1; ++y) s.insert({x, y});
-  return s;
-}
-
 PixelSet Union(std::initializer_list<PixelSet> parts) {
   PixelSet s;
   for (const auto& p : parts) s.insert(p.begin(), p.end());

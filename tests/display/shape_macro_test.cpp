@@ -7,18 +7,6 @@ using namespace display;
 
 namespace {
 
-PixelSet Row(int y, int x0, int x1) {
-  PixelSet s;
-  for (int x = x0; x <= x1; ++x) s.insert({x, y});
-  return s;
-}
-
-PixelSet Column(int x, int y0, int y1) {
-  PixelSet s;
-  for (int y = y0; y <= y1; ++y) s.insert({x, y});
-  return s;
-}
-
 // The pixels DrawLine sets for a line, drawn on a scratch page.
 PixelSet LinePixels(Point a, Point b) {
   ChooseScreenPages(3, 0);
