@@ -9,6 +9,12 @@
 
 namespace {
 
+void ReportNanosecondsPerPixel(benchmark::State& state, int64_t pixelsPerIteration) {
+  state.counters["ns_per_pixel"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * pixelsPerIteration),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 struct LineCase {
   display::Point a, b;
 };
@@ -38,9 +44,7 @@ void BM_DrawLine1000(benchmark::State& state) {
     colour = colour % 15 + 1;
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * pixels),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNanosecondsPerPixel(state, pixels);
 }
 BENCHMARK(BM_DrawLine1000);
 
@@ -63,9 +67,7 @@ void ByteLoop(benchmark::State& state, int64_t pixels) {
     benchmark::DoNotOptimize(bytes.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * pixels),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNanosecondsPerPixel(state, pixels);
 }
 
 void BM_ByteLoopLines(benchmark::State& state) {
@@ -96,9 +98,7 @@ void BM_DrawEllipse100(benchmark::State& state) {
     colour = colour % 15 + 1;
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * pixels),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportNanosecondsPerPixel(state, pixels);
 }
 BENCHMARK(BM_DrawEllipse100);
 
