@@ -3,6 +3,7 @@
 // Implemented only by machine/sdl (a real window) and machine/headless (tests and tools).
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace machine {
 
@@ -27,6 +28,31 @@ struct HostPointer {
   bool middle = false;
 };
 
+// The speaker's timer: 1193180 / 2048 steps a second, about 1.7164 ms each.
+inline constexpr int64_t kTimerHz = 1193180;
+inline constexpr int64_t kTimerTicksPerStep = 2048;
+
+// An entry the player has just taken, as it reports it.
+struct EntryStart {
+  int frequency = 0;  // Hz, 0 for silence
+  int steps = 0;
+  bool gap = false;  // the silent gap after an articulated note, not a sounding entry
+};
+
+// What the speaker does during the step that has just begun.
+struct StepOutput {
+  int frequency = 0;                 // Hz of the square wave; 0 is silence
+  std::optional<EntryStart> started;  // set when an entry begins at this step boundary
+};
+
+// The program's handler for the speaker's timer. The machine calls it at every step boundary
+// with the audio lock held, from whatever thread keeps its time.
+class StepTimerHandler {
+ public:
+  virtual ~StepTimerHandler() = default;
+  virtual StepOutput OnStep() = 0;
+};
+
 class Machine {
  public:
   virtual ~Machine() = default;
@@ -34,7 +60,8 @@ class Machine {
   // One pass of a polling loop: keeps the pace, handles host events, shows a due frame
   // unless the shown page was wholly replaced since the previous pass slot.
   virtual void PassSlot() = 0;
-  // A poll while waiting for sound: handles events and shows a due frame, without pacing.
+  // A poll while waiting for sound: handles events and shows a due frame, without pacing
+  // (the headless machine moves its clock on to the next step boundary).
   virtual void WaitPoll() = 0;
   // Called just before the shown page is wholly replaced (a copy or clear into it): a due
   // frame shows the page as it stands now.
@@ -50,6 +77,24 @@ class Machine {
 
   // Monotonic time in microseconds (virtual on the headless machine).
   virtual int64_t NowMicroseconds() = 0;
+
+  // The speaker's timer handler (nullptr: none, the speaker stays silent). Takes the lock.
+  virtual void SetStepTimerHandler(StepTimerHandler* handler) = 0;
+  // Held while the program changes what the handler reads, so no step interleaves.
+  virtual void LockAudio() = 0;
+  virtual void UnlockAudio() = 0;
+};
+
+// Holds the audio lock for a scope.
+class AudioLock {
+ public:
+  explicit AudioLock(Machine& host) : host_(host) { host_.LockAudio(); }
+  ~AudioLock() { host_.UnlockAudio(); }
+  AudioLock(const AudioLock&) = delete;
+  AudioLock& operator=(const AudioLock&) = delete;
+
+ private:
+  Machine& host_;
 };
 
 // The machine in use. Until one is installed, a headless machine serves, so library code and

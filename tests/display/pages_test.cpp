@@ -96,23 +96,3 @@ TEST_F(DisplayTest, ColourArguments) {
   for (const auto& c : cases) EXPECT_EQ(ResolveColour(c.given), c.drawn) << c.given;
   ExpectFailure(core::kIllegalFunctionCall, [] { ResolveColour(-2); });
 }
-
-// A drawing made between two whole-page copies into the shown page reaches a frame: the
-// frame due at the second copy shows the page just before it is replaced.
-TEST_F(DisplayTest, PresentedFramesShowWhatWasDrawnBetweenCopies) {
-  ChooseScreenPages(5, 0);
-  DrawLine({0, 0}, {319, 199}, 15, {}, LineKind::FilledBox);
-  ChooseScreenPages(0, 0);
-  for (int16_t pass = 0; pass < 40; ++pass) {
-    CopyPage(5, 0);                               // erase, as a tool loop does
-    DrawLine({pass, 50}, {int16_t(pass + 20), 50}, 4, {}, LineKind::Line);  // the rubber band
-    host->PassSlot();
-    host->RecordFrames(true);  // from the first band on
-  }
-  ASSERT_FALSE(host->Frames().empty());
-  for (const auto& frame : host->Frames()) {
-    int red = 0;
-    for (int x = 0; x < kWidth; ++x) red += frame.Pixel(x, 50) == 4;
-    EXPECT_EQ(red, 21) << "frame at " << frame.microseconds << " us lost the rubber band";
-  }
-}

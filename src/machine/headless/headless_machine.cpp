@@ -12,14 +12,33 @@ int RecordedFrame::Pixel(int x, int y) const {
   return colour;
 }
 
+void HeadlessMachine::AdvanceTo(int64_t units) {
+  // Each step boundary on the way, in order, exactly as the timer would have fired.
+  for (int64_t step = now_ / kStepUnits + 1; step * kStepUnits <= units; ++step) {
+    now_ = step * kStepUnits;
+    if (!handler_) continue;
+    const StepOutput out = handler_->OnStep();
+    speakerFrequency_ = out.frequency;
+    if (out.started) {
+      soundLog_.push_back({step, out.started->frequency, out.started->steps, out.started->gap});
+    }
+  }
+  now_ = units;
+}
+
+void HeadlessMachine::Advance(int64_t microseconds) {
+  AdvanceTo(now_ + microseconds * (kUnitsPerSecond / 8000) / 125);
+}
+
 void HeadlessMachine::PassSlot() {
   ++passSlots_;
-  now_ += kPassMicroseconds;
+  AdvanceTo(now_ + kPassUnits);
   if (!replacedSincePass_) PresentIfDue();
   replacedSincePass_ = false;
 }
 
 void HeadlessMachine::WaitPoll() {
+  AdvanceTo((now_ / kStepUnits + 1) * kStepUnits);
   if (!replacedSincePass_) PresentIfDue();
 }
 
@@ -37,11 +56,11 @@ void HeadlessMachine::SetArrow(bool visible, int x, int y) {
 }
 
 void HeadlessMachine::PresentIfDue() {
-  if (now_ - lastFrame_ < kFrameMicroseconds || shown_.plane[0] == nullptr) return;
+  if (now_ - lastFrame_ < kFrameUnits || shown_.plane[0] == nullptr) return;
   lastFrame_ = now_;
   if (!recording_) return;
   RecordedFrame& frame = frames_.emplace_back();
-  frame.microseconds = now_;
+  frame.microseconds = NowMicroseconds();
   for (int k = 0; k < 4; ++k) {
     std::memcpy(frame.planes.data() + k * kPlaneBytes, shown_.plane[k], kPlaneBytes);
   }

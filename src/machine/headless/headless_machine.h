@@ -1,6 +1,7 @@
 #pragma once
-// A machine without a screen: a virtual clock that advances one pass slot per poll, a
-// scripted pointer, and every presented frame recorded.
+// A machine without a screen: a virtual clock that advances one pass slot per poll and one
+// speaker step per sound-wait poll, a scripted pointer, and every presented frame and every
+// started sound entry recorded.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -19,11 +20,26 @@ struct RecordedFrame {
   int Pixel(int x, int y) const;
 };
 
+// A sound entry as it started: at step boundary `step` of the run.
+struct RecordedEntry {
+  int64_t step = 0;
+  int frequency = 0;
+  int steps = 0;
+  bool gap = false;
+  bool operator==(const RecordedEntry&) const = default;
+};
+
 class HeadlessMachine : public Machine {
  public:
-  // Frames are due this often on the virtual clock, as on a 60 Hz display.
-  static constexpr int64_t kFrameMicroseconds = 1000000 / 60;
-  static constexpr int64_t kPassMicroseconds = 1000000 / PassesPerSecond;
+  // The clock counts units of 1 / (1193180 * PassesPerSecond) s, so that both a pass slot
+  // and a speaker step are whole numbers of units.
+  static constexpr int64_t kUnitsPerSecond = kTimerHz * PassesPerSecond;
+  static constexpr int64_t kPassUnits = kTimerHz;
+  static constexpr int64_t kStepUnits = kTimerTicksPerStep * PassesPerSecond;
+  // Frames are due this often, as on a 60 Hz display.
+  static constexpr int64_t kFrameUnits = kUnitsPerSecond / 60;
+  // The same, rounded up to whole microseconds: advancing this far makes a frame due.
+  static constexpr int64_t kFrameMicroseconds = (kFrameUnits * 125 + 59658) / 59659;
 
   void PassSlot() override;
   void WaitPoll() override;
@@ -31,23 +47,35 @@ class HeadlessMachine : public Machine {
   void ShowPlanes(const PlaneView& planes) override;
   void SetArrow(bool visible, int x, int y) override;
   HostPointer Pointer() override { return pointer_; }
-  int64_t NowMicroseconds() override { return now_; }
+  int64_t NowMicroseconds() override { return now_ * 125 / (kUnitsPerSecond / 8000); }
+  void SetStepTimerHandler(StepTimerHandler* handler) override { handler_ = handler; }
+  void LockAudio() override {}  // one thread: the timer runs inside the clock's advances
+  void UnlockAudio() override {}
 
   // Script side.
   void SetPointer(const HostPointer& pointer) { pointer_ = pointer; }
-  void Advance(int64_t microseconds) { now_ += microseconds; }
+  // Moves the clock on, running the speaker steps that fall due on the way.
+  void Advance(int64_t microseconds);
+  int64_t NowUnits() const { return now_; }
+  // Step boundaries passed since the run began.
+  int64_t Steps() const { return now_ / kStepUnits; }
   const std::vector<RecordedFrame>& Frames() const { return frames_; }
   void ClearFrames() { frames_.clear(); }
   // Keep recording frames (off by default: most runs never look at them).
   void RecordFrames(bool on) { recording_ = on; }
   int64_t PassSlots() const { return passSlots_; }
+  const std::vector<RecordedEntry>& SoundLog() const { return soundLog_; }
+  void ClearSoundLog() { soundLog_.clear(); }
+  // The frequency the speaker sounds now (0: silent).
+  int SpeakerFrequency() const { return speakerFrequency_; }
 
  private:
   void PresentIfDue();
+  void AdvanceTo(int64_t units);
 
   int64_t now_ = 0;
   int64_t passSlots_ = 0;
-  int64_t lastFrame_ = -kFrameMicroseconds;
+  int64_t lastFrame_ = -kFrameUnits;
   bool replacedSincePass_ = false;
   bool recording_ = false;
   PlaneView shown_{};
@@ -56,6 +84,9 @@ class HeadlessMachine : public Machine {
   int arrowX_ = 0;
   int arrowY_ = 0;
   std::vector<RecordedFrame> frames_;
+  StepTimerHandler* handler_ = nullptr;
+  int speakerFrequency_ = 0;
+  std::vector<RecordedEntry> soundLog_;
 };
 
 }  // namespace machine

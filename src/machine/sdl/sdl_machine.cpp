@@ -102,14 +102,29 @@ void SdlMachine::KeepPace() {
   }
 }
 
+void SdlMachine::SetStepTimerHandler(StepTimerHandler* handler) {
+  std::lock_guard lock(audioMutex_);
+  stepHandler_ = handler;
+}
+
+void SdlMachine::RunDueSteps() {
+  const int64_t due = NowMicroseconds() * kTimerHz / (kTimerTicksPerStep * 1000000);
+  std::lock_guard lock(audioMutex_);
+  for (; stepsRun_ < due; ++stepsRun_) {
+    if (stepHandler_) stepHandler_->OnStep();
+  }
+}
+
 void SdlMachine::PassSlot() {
   KeepPace();
+  RunDueSteps();
   PumpEvents();
   if (!replacedSincePass_) PresentIfDue();
   replacedSincePass_ = false;
 }
 
 void SdlMachine::WaitPoll() {
+  RunDueSteps();
   PumpEvents();
   if (!replacedSincePass_) PresentIfDue();
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "machine/machine.h"
 #include "machine/sdl/presenter.h"
@@ -30,6 +31,9 @@ class SdlMachine : public Machine {
   void SetArrow(bool visible, int x, int y) override;
   HostPointer Pointer() override;
   int64_t NowMicroseconds() override;
+  void SetStepTimerHandler(StepTimerHandler* handler) override;
+  void LockAudio() override { audioMutex_.lock(); }
+  void UnlockAudio() override { audioMutex_.unlock(); }
 
   // Call once the machine is installed. When the process ends from elsewhere (the X
   // library ends it when the display goes away), the window must not be closed again:
@@ -51,6 +55,7 @@ class SdlMachine : public Machine {
   void FitFrameOnDesktop(int usableW, int usableH, int scale);
   void ReadRefreshRate();
   void PresentIfDue();
+  void RunDueSteps();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
@@ -71,6 +76,12 @@ class SdlMachine : public Machine {
   int mouseX_ = 0;
   int mouseY_ = 0;
   HostPointer buttons_{};
+
+  // The speaker's timer. Without an audio device it is kept by the wall clock at each poll,
+  // silently.
+  std::mutex audioMutex_;
+  StepTimerHandler* stepHandler_ = nullptr;
+  int64_t stepsRun_ = 0;
 };
 
 }  // namespace machine
