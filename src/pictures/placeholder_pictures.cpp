@@ -1,0 +1,1 @@
+// PLACEHOLDER: this library's first file; removed when its real files land.
