@@ -1,14 +1,21 @@
 // quortel-draw: runs a script of display calls on the headless machine and writes the shown
 // page as a PNG and/or page 0 as four plane files.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "core/failure.h"
 #include "display/display.h"
 #include "draw_script.h"
 #include "machine/headless/headless_machine.h"
 #include "page_png.h"
+#include "pictures/pictures.h"
 
 namespace {
 
@@ -19,29 +26,25 @@ constexpr const char* kUsage =
     "  --planes  write page 0 as BASE0.GRA ... BASE3.GRA (BASE may hold its extension:\n"
     "            MORVIX.ART gives MORVIX0.ART ... MORVIX3.ART)\n";
 
-// Header of a plane file: FDh, segment A000h, offset 0, length 8000, little-endian.
-bool WritePlaneFile(const std::string& name, const display::Plane& plane) {
-  const unsigned char header[7] = {0xFD, 0x00, 0xA0, 0x00, 0x00, 0x40, 0x1F};
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  out.write(reinterpret_cast<const char*>(plane.data()), plane.size());
-  out.close();
-  return static_cast<bool>(out);
-}
-
+// Picture files name no directory, so BASE's directory is where the files are written from.
 bool WritePlanes(const std::string& base) {
-  std::string stem = base, extension = ".GRA";
-  const size_t dot = base.rfind('.');
-  if (dot != std::string::npos && base.find('/', dot) == std::string::npos) {
-    stem = base.substr(0, dot);
-    extension = base.substr(dot);
+  const std::filesystem::path path(base);
+  std::string stem = path.filename().string(), extension = ".GRA";
+  const size_t dot = stem.rfind('.');
+  if (dot != std::string::npos) {
+    extension = stem.substr(dot);
+    stem.resize(dot);
   }
-  for (int k = 0; k < display::kPlaneCount; ++k) {
-    const std::string name = stem + static_cast<char>('0' + k) + extension;
-    if (!WritePlaneFile(name, display::ReadPagePlane(0, k))) {
-      std::fprintf(stderr, "quortel-draw: cannot write %s\n", name.c_str());
-      return false;
-    }
+  if (path.has_parent_path() && ::chdir(path.parent_path().c_str()) != 0) {
+    std::fprintf(stderr, "quortel-draw: cannot enter %s: %s\n", path.parent_path().c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  try {
+    pictures::SavePlanePicture(stem, extension);
+  } catch (const core::Failure& failure) {
+    std::fprintf(stderr, "quortel-draw: cannot write %s: %s\n", base.c_str(), failure.what());
+    return false;
   }
   return true;
 }

@@ -6,11 +6,18 @@
 namespace core {
 
 namespace {
-// Codes and messages; file codes are added beside these.
-constexpr std::array<std::pair<int, const char*>, 3> kMessages{{
+constexpr std::array<std::pair<int, const char*>, 11> kMessages{{
     {kIllegalFunctionCall, "Illegal function call"},
     {kOverflow, "Overflow"},
     {kOutOfMemory, "Out of memory"},
+    {kFileNotFound, "File not found"},
+    {kBadFileMode, "Bad file mode"},
+    {kDiskFull, "Disk full"},
+    {kBadFileName, "Bad file name"},
+    {kTooManyFiles, "Too many files"},
+    {kPermissionDenied, "Permission denied"},
+    {kPathFileAccessError, "Path/File access error"},
+    {kPathNotFound, "Path not found"},
 }};
 }  // namespace
 

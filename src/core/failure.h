@@ -9,6 +9,15 @@ enum FailureCode : int {
   kIllegalFunctionCall = 5,
   kOverflow = 6,
   kOutOfMemory = 7,
+  // Files.
+  kFileNotFound = 53,
+  kBadFileMode = 54,
+  kDiskFull = 61,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kPermissionDenied = 70,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
 };
 
 // The message for a code, "Unknown error" for a code without one.

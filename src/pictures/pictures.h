@@ -1,0 +1,66 @@
+#pragma once
+// Picture files: a page kept as four plane files, one per bit plane of page 0, each a 7-byte
+// header and the plane's bytes. Every routine completes or fails with a file error (codes
+// 53-76 of core/failure.h); nothing is retried or shown here.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pictures {
+
+inline constexpr int kHeaderBytes = 7;
+inline constexpr uint8_t kPlaneFileId = 0xFD;
+inline constexpr uint16_t kDisplaySegment = 0xA000;
+inline constexpr int kLongestData = 8000;  // a plane; longer files would run past the page
+inline constexpr int kPlaneFileBytes = kHeaderBytes + kLongestData;
+
+// Little-endian on disk: id, segment, offset, length. Only id and length matter on reading.
+struct PlaneFileHeader {
+  uint8_t id = kPlaneFileId;
+  uint16_t segment = kDisplaySegment;
+  uint16_t offset = 0;
+  uint16_t length = kLongestData;
+};
+// A whole plane file for some data (at most 8000 bytes; more is an invalid argument): the
+// header, its length the data's size, then the data.
+std::vector<uint8_t> PlaneFileBytes(std::span<const uint8_t> data);
+
+// --- One plane file ----------------------------------------------------------------------
+// Writes the header and data (at most 8000 bytes), replacing a file of that name. The file is written under a temporary name and renamed into place, so
+// a failure leaves the old file as it was.
+void SavePlaneFile(std::string_view name, std::span<const uint8_t> data);
+// The header's length of data bytes (0-8000); bytes after them are ignored.
+std::vector<uint8_t> LoadPlaneFile(std::string_view name);
+
+// --- A picture: four plane files of page 0 -----------------------------------------------
+// The name of plane k's file: base, the digit k, extension ("CAT", 2, ".GRA" is CAT2.GRA).
+std::string PlaneFileName(std::string_view base, int k, std::string_view extension);
+// Writes planes 0-3 of page 0 as one set: all four files are replaced, or after a failure
+// the old ones are left untouched.
+void SavePlanePicture(std::string_view base, std::string_view extension);
+// Reads planes 0, 1, 2, 3 in turn into page 0, each from its first byte on; a short file
+// replaces only the start of its plane. A failure stops there: earlier planes stay loaded.
+void LoadPlanePicture(std::string_view base, std::string_view extension);
+
+// --- Building blocks ---------------------------------------------------------------------
+// Several files written as one set: each goes to a temporary file beside it, synced, and only
+// when all are on disk are they renamed over the old ones.
+struct FileToSave {
+  std::string name;
+  std::span<const uint8_t> bytes;  // the whole file
+};
+void SaveFileSet(std::span<const FileToSave> files);
+
+// Names come from the user: only a plain file name in the current directory is taken (no
+// "/", no NUL, not empty, not "." or ".."); anything else fails with "Bad file name".
+void CheckFileName(std::string_view name);
+
+// The file error for an operating-system error number at a step of a file routine: opening to
+// read, reading, creating, writing (and syncing), or putting a written file in place.
+enum class FileStep { Open, Read, Create, Write, Replace };
+int FileErrorCode(int error, FileStep step);
+[[noreturn]] void FailFileError(int error, FileStep step);
+
+}  // namespace pictures

@@ -1,0 +1,91 @@
+#pragma once
+// Each test works in a fresh directory of its own, made the current one, and removed after.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "display_fixture.h"
+
+using Bytes = std::vector<uint8_t>;
+
+class PictureDirTest : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    namespace fs = std::filesystem;
+    previous_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "quortel-pictures-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    namespace fs = std::filesystem;
+    fs::current_path(previous_);
+    // A test may have left the directory or a file read-only.
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+
+  // The names in the current directory.
+  static std::set<std::string> Entries() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  static Bytes ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  static void WriteFile(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // A plane file's bytes: a header as given, then the data.
+  static Bytes PlaneFile(uint16_t length, const Bytes& data, uint8_t id = 0xFD, uint16_t segment = 0xA000,
+                         uint16_t offset = 0) {
+    Bytes bytes{id,
+                static_cast<uint8_t>(segment & 0xFF),
+                static_cast<uint8_t>(segment >> 8),
+                static_cast<uint8_t>(offset & 0xFF),
+                static_cast<uint8_t>(offset >> 8),
+                static_cast<uint8_t>(length & 0xFF),
+                static_cast<uint8_t>(length >> 8)};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+  }
+
+  static Bytes RandomBytes(size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    Bytes bytes(count);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    return bytes;
+  }
+
+  // Every byte of page 0, the spare ones behind each plane included, from a seed.
+  static void FillPage0(unsigned seed) {
+    std::mt19937 random(seed);
+    for (auto& plane : display::State().pages[0].plane)
+      for (uint8_t& b : plane) b = static_cast<uint8_t>(random());
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path dir_;
+};
