@@ -1,6 +1,7 @@
 #include "machine/headless/headless_machine.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace machine {
 
@@ -12,16 +13,51 @@ int RecordedFrame::Pixel(int x, int y) const {
   return colour;
 }
 
+StepOutput HeadlessMachine::RunStep(int64_t step) {
+  if (!handler_) return {};
+  const StepOutput out = handler_->OnStep();
+  speakerFrequency_ = out.frequency;
+  if (out.started) {
+    soundLog_.push_back({step, out.started->frequency, out.started->steps, out.started->gap});
+  }
+  return out;
+}
+
+StepOutput HeadlessMachine::StepCounter::OnStep() {
+  return host_.RunStep(host_.renderer_->StepsRun());
+}
+
+int64_t HeadlessMachine::SamplesBefore(int64_t units) const {
+  // The samples whose periods begin before `units`, split so the products stay small.
+  const int64_t rate = renderer_->SampleRate();
+  return units / kUnitsPerSecond * rate +
+         (units % kUnitsPerSecond * rate + kUnitsPerSecond - 1) / kUnitsPerSecond;
+}
+
+void HeadlessMachine::CaptureAudio(int sampleRate) {
+  if (sampleRate < 8000 || sampleRate > 192000) {
+    throw std::invalid_argument("capture sample rate must be 8000-192000");
+  }
+  renderer_ = std::make_unique<AudioRenderer>(sampleRate);
+  renderer_->Resume(SamplesBefore(now_), now_ / kStepUnits);
+  captured_.clear();
+}
+
 void HeadlessMachine::AdvanceTo(int64_t units) {
+  if (renderer_) {
+    const int64_t count = SamplesBefore(units) - renderer_->SamplesRendered();
+    if (count > 0) {
+      const size_t at = captured_.size();
+      captured_.resize(at + count);
+      renderer_->Render(&stepCounter_, captured_.data() + at, static_cast<int>(count));
+    }
+    now_ = units;
+    return;
+  }
   // Each step boundary on the way, in order, exactly as the timer would have fired.
   for (int64_t step = now_ / kStepUnits + 1; step * kStepUnits <= units; ++step) {
     now_ = step * kStepUnits;
-    if (!handler_) continue;
-    const StepOutput out = handler_->OnStep();
-    speakerFrequency_ = out.frequency;
-    if (out.started) {
-      soundLog_.push_back({step, out.started->frequency, out.started->steps, out.started->gap});
-    }
+    RunStep(step);
   }
   now_ = units;
 }

@@ -4,8 +4,10 @@
 // started sound entry recorded.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "machine/audio_renderer.h"
 #include "machine/machine.h"
 
 namespace machine {
@@ -69,9 +71,30 @@ class HeadlessMachine : public Machine {
   // The frequency the speaker sounds now (0: silent).
   int SpeakerFrequency() const { return speakerFrequency_; }
 
+  // From now on every advance of the clock also renders the speaker's sound, sampleRate
+  // samples a second (8000-192000), and the renderer's sample counting keeps the timer instead
+  // of the tick grid: a step runs with the sample whose period holds its boundary, so up to
+  // one sample period before the clock reaches the boundary (never after; the same steps in
+  // the same order, numbered alike in SoundLog). Sample i of CapturedAudio() covers the i-th
+  // sample period from the moment capture began, heard about Speaker::kHalfStep samples late.
+  void CaptureAudio(int sampleRate);
+  const std::vector<float>& CapturedAudio() const { return captured_; }
+
  private:
+  // Hands the renderer's steps to RunStep.
+  class StepCounter : public StepTimerHandler {
+   public:
+    explicit StepCounter(HeadlessMachine& host) : host_(host) {}
+    StepOutput OnStep() override;
+
+   private:
+    HeadlessMachine& host_;
+  };
+
   void PresentIfDue();
   void AdvanceTo(int64_t units);
+  StepOutput RunStep(int64_t step);
+  int64_t SamplesBefore(int64_t units) const;
 
   int64_t now_ = 0;
   int64_t passSlots_ = 0;
@@ -87,6 +110,9 @@ class HeadlessMachine : public Machine {
   StepTimerHandler* handler_ = nullptr;
   int speakerFrequency_ = 0;
   std::vector<RecordedEntry> soundLog_;
+  std::unique_ptr<AudioRenderer> renderer_;
+  StepCounter stepCounter_{*this};
+  std::vector<float> captured_;
 };
 
 }  // namespace machine

@@ -1,1 +1,0 @@
-// PLACEHOLDER: this library's first file; removed when its real files land.
