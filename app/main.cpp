@@ -4,21 +4,16 @@
 #include <memory>
 
 #include "core/failure.h"
+#include "input/input.h"
 #include "machine/machine.h"
 #include "machine/sdl/sdl_machine.h"
 #include "shell/startup.h"
 
 namespace {
 
-// Until the pointer driver exists, the arrow simply follows the host pointer; the driver
-// takes this over with its visibility counter and range.
-[[noreturn]] void FollowPointer() {
-  machine::Machine& host = machine::Host();
-  for (;;) {
-    const machine::HostPointer pointer = host.Pointer();
-    host.SetArrow(true, pointer.x, pointer.y);
-    host.PassSlot();
-  }
+// The main loop takes over here later; until then the pointer is polled as it will poll it.
+[[noreturn]] void PollPointer() {
+  for (;;) input::ReadPointer();
 }
 
 }  // namespace
@@ -29,7 +24,9 @@ int main() {
     machine::Install(std::make_unique<machine::SdlMachine>());
     machine::SdlMachine::SkipCleanupAtExit();
     shell::StartUp();
-    FollowPointer();
+    // Start-up ends by showing the pointer.
+    input::ShowPointer();
+    PollPointer();
   } catch (const core::ProgramEnd& end) {
     status = end.status;
   } catch (const core::Failure& failure) {

@@ -3,11 +3,23 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/pointer_driver.h"
+
 namespace input {
 
-struct DriverRegisters {
-  int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+using DriverRegisters = machine::DriverRegisters;
+
+// The pointer layer's state for the whole run.
+struct InputState {
+  bool driverProbed = false;   // presence decided
+  bool driverPresent = false;  // the driver has answered
+  uint16_t buttonWord = 0;     // button bits of the last read, handed in to the next
+  // The position the last read gave: what goes in as the previous x and y of the next.
+  int16_t x = 0;
+  int16_t y = 0;
 };
+
+InputState& State();
 
 // Calls pointer-driver function ax; decides once, at the first call, whether a driver is there.
 void CallPointerDriver(DriverRegisters& registers);
@@ -21,6 +33,7 @@ struct PointerReading {
   int16_t left = 0;   // -1 pressed, 0 released
   int16_t right = 0;  // -1 pressed, 0 released
 };
+// One pass of a polling loop: keeps the pace, then reads the pointer in screen pixels.
 PointerReading ReadPointer();
 
 // Inclusive bounds in screen pixels, in this order.
@@ -32,8 +45,16 @@ struct VideoMode {
 };
 VideoMode VideoModeNumber();
 
+// How pointer positions are scaled in a screen mode: driver x halved in the 320-wide modes,
+// text cells of 8x8 counted from 1 in the text mode, nothing otherwise.
+enum class PointerScale { Text, Wide320, Unscaled };
+
+// The screen-mode number of a BIOS video mode; 3 for a mode not in the table.
+int ScreenModeNumberOf(int biosMode);
+PointerScale PointerScaleOf(int screenModeNumber);
+
 // The next key, never waiting: empty when none waits, one character for a key with a
-// character code, code 0 and the scan code for other keys.
+// character code, code 0 and the scan code for other keys. One pass of a polling loop.
 std::string PollKey();
 
 // Back to the start of a run: driver not probed, buttons released (tests).

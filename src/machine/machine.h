@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "machine/key_buffer.h"
+#include "machine/pointer_driver.h"
+
 namespace machine {
 
 // Pointer reads and key polls are pass slots; at most this many happen per second.
@@ -74,6 +77,13 @@ class Machine {
   virtual void SetArrow(bool visible, int x, int y) = 0;
 
   virtual HostPointer Pointer() = 0;
+  // Whether a pointing device is attached: what the driver's presence probe comes down to.
+  virtual bool PointingDevicePresent() = 0;
+
+  // The pointer driver and the keyboard's type-ahead buffer behave alike on every machine;
+  // the machine feeds them from its host (the driver reads Pointer(), keys are pushed).
+  PointerDriver& Driver() { return driver_; }
+  KeyBuffer& Keys() { return keys_; }
 
   // Monotonic time in microseconds (virtual on the headless machine).
   virtual int64_t NowMicroseconds() = 0;
@@ -83,6 +93,10 @@ class Machine {
   // Held while the program changes what the handler reads, so no step interleaves.
   virtual void LockAudio() = 0;
   virtual void UnlockAudio() = 0;
+
+ private:
+  PointerDriver driver_;
+  KeyBuffer keys_;
 };
 
 // Holds the audio lock for a scope.

@@ -49,6 +49,7 @@ class HeadlessMachine : public Machine {
   void ShowPlanes(const PlaneView& planes) override;
   void SetArrow(bool visible, int x, int y) override;
   HostPointer Pointer() override { return pointer_; }
+  bool PointingDevicePresent() override { return pointingDevice_; }
   int64_t NowMicroseconds() override { return now_ * 125 / (kUnitsPerSecond / 8000); }
   void SetStepTimerHandler(StepTimerHandler* handler) override { handler_ = handler; }
   void LockAudio() override {}  // one thread: the timer runs inside the clock's advances
@@ -56,6 +57,14 @@ class HeadlessMachine : public Machine {
 
   // Script side.
   void SetPointer(const HostPointer& pointer) { pointer_ = pointer; }
+  // A machine without a pointing device: the driver's probe finds none.
+  void SetPointingDevice(bool present) { pointingDevice_ = present; }
+  // A key typed now; says false when the full buffer dropped it.
+  bool PushKey(Key key) { return Keys().Push(key); }
+  // The arrow as the driver last set it.
+  bool ArrowVisible() const { return arrowVisible_; }
+  int ArrowX() const { return arrowX_; }
+  int ArrowY() const { return arrowY_; }
   // Moves the clock on, running the speaker steps that fall due on the way.
   void Advance(int64_t microseconds);
   int64_t NowUnits() const { return now_; }
@@ -103,6 +112,7 @@ class HeadlessMachine : public Machine {
   bool recording_ = false;
   PlaneView shown_{};
   HostPointer pointer_{};
+  bool pointingDevice_ = true;
   bool arrowVisible_ = false;
   int arrowX_ = 0;
   int arrowY_ = 0;

@@ -1,7 +1,9 @@
-// The host's events: window life, pointer motion and buttons, the full-screen keys.
+// The host's events: window life, pointer motion and buttons, the full-screen keys, and the
+// keys and typed text that go to the type-ahead buffer.
 #include <SDL.h>
 
 #include "core/failure.h"
+#include "machine/sdl/key_map.h"
 #include "machine/sdl/sdl_machine.h"
 
 namespace machine {
@@ -47,7 +49,7 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       HandleKeyDown(event);
       break;
     case SDL_TEXTINPUT:
-      // Typed characters will go to the key buffer from here.
+      for (const Key key : KeysFromText(event.text.text)) Keys().Push(key);
       break;
     case SDL_RENDER_TARGETS_RESET:
       presenter_->Invalidate();
@@ -90,7 +92,7 @@ void SdlMachine::HandleKeyDown(const SDL_Event& event) {
     if (!event.key.repeat) ToggleFullScreen();
     return;
   }
-  // Every other key press will go to the key buffer from here.
+  if (const std::optional<Key> key = KeyFromKeyPress(event.key.keysym)) Keys().Push(*key);
 }
 
 void SdlMachine::ToggleFullScreen() {

@@ -45,6 +45,8 @@ SdlMachine::SdlMachine() {
   }
   // The driver draws its own arrow into the picture; the system one would be a second.
   SDL_ShowCursor(SDL_DISABLE);
+  // Typed characters arrive as text, in whatever layout the keyboard has.
+  SDL_StartTextInput();
   SDL_GetWindowSize(window_, &windowW_, &windowH_);
   // Until the pointer moves it rests in the middle, as a freshly reset driver's does.
   mouseX_ = windowW_ / 2;

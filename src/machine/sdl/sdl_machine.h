@@ -30,6 +30,8 @@ class SdlMachine : public Machine {
   void ShowPlanes(const PlaneView& planes) override;
   void SetArrow(bool visible, int x, int y) override;
   HostPointer Pointer() override;
+  // A window always has a mouse behind it.
+  bool PointingDevicePresent() override { return true; }
   int64_t NowMicroseconds() override;
   void SetStepTimerHandler(StepTimerHandler* handler) override;
   void LockAudio() override { audioMutex_.lock(); }

@@ -1,0 +1,13 @@
+#pragma once
+// A fresh headless machine, the display in its mode and the pointer layer as at the start of
+// a run.
+#include "display_fixture.h"
+#include "input/input.h"
+
+class InputTest : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    input::Reset();
+  }
+};
