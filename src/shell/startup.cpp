@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "display/display.h"
+#include "shell/shell.h"
 
 namespace shell {
 
@@ -13,7 +14,8 @@ void StartUp() {
   // Enter the mode: page 0 is active and shown from here on.
   ChooseScreenPages();
   ClearPage();
-  // Glyph capture joins here later, drawing on page 7 while page 0 stays shown.
+  // The text tool's letters, captured on page 7 while page 0 stays shown.
+  CaptureGlyphs();
   ChooseScreenPages(0, 0);
   ClearPage();
   // The intro joins here later.
@@ -28,7 +30,11 @@ void StartUp() {
   display::CopyPage(0, 6);
   display::CopyPage(0, 5);
   display::CopyPage(0, 4);
-  // The main screen, the status marks, showing the pointer and the main loop join here later.
+  // The main screen on page 7, copied to page 0, the message page on page 2; then the
+  // settings on page 0.
+  DrawMainScreen();
+  RefreshStatusPanel();
+  // Showing the pointer and the main loop join here later.
 }
 
 }  // namespace shell
