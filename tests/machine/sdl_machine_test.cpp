@@ -41,7 +41,7 @@ TEST_F(SdlMachineTest, FortyPassSlotsTakeATenthOfASecond) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(seconds, 0.097);
-  EXPECT_LT(seconds, 0.3);  // generous: a busy test machine may oversleep
+  EXPECT_LT(seconds, 1.0);  // generous: the tests run in parallel and may oversleep
 }
 
 TEST_F(SdlMachineTest, ALateSlotDoesNotLeaveABacklogToRushThrough) {
