@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "machine/sdl/audio_device.h"
 #include "machine/window_mapping.h"
 
 namespace machine {
@@ -59,6 +61,8 @@ void SdlMachine::SkipCleanupAtExit() {
 }
 
 SdlMachine::~SdlMachine() {
+  // Closing the device waits for its callback: no step runs once the machine is going.
+  audio_.reset();
   if (processEnding) return;
   presenter_.reset();
   SDL_DestroyWindow(window_);
@@ -105,11 +109,35 @@ void SdlMachine::KeepPace() {
 }
 
 void SdlMachine::SetStepTimerHandler(StepTimerHandler* handler) {
+  // The sound device opens when the program first hands over its timer. No device is no
+  // reason to stop: the timer then follows the wall clock.
+  if (handler && !audio_ && !audioTried_) {
+    audioTried_ = true;
+    audio_ = AudioDevice::Open();
+  }
+  if (audio_) audio_->SetHandler(handler);
   std::lock_guard lock(audioMutex_);
   stepHandler_ = handler;
 }
 
+void SdlMachine::LockAudio() {
+  if (audio_) {
+    audio_->Lock();
+  } else {
+    audioMutex_.lock();
+  }
+}
+
+void SdlMachine::UnlockAudio() {
+  if (audio_) {
+    audio_->Unlock();
+  } else {
+    audioMutex_.unlock();
+  }
+}
+
 void SdlMachine::RunDueSteps() {
+  if (audio_) return;  // the device's callback keeps the time
   const int64_t due = NowMicroseconds() * kTimerHz / (kTimerTicksPerStep * 1000000);
   std::lock_guard lock(audioMutex_);
   for (; stepsRun_ < due; ++stepsRun_) {
@@ -126,6 +154,14 @@ void SdlMachine::PassSlot() {
 }
 
 void SdlMachine::WaitPoll() {
+  // A wait must not spin a core: rest until the next step is due, a millisecond at most.
+  auto rest = std::chrono::microseconds(1000);
+  if (!audio_) {
+    const int64_t next =
+        ((stepsRun_ + 1) * kTimerTicksPerStep * 1000000 + kTimerHz - 1) / kTimerHz;
+    rest = std::min(rest, std::chrono::microseconds(std::max<int64_t>(0, next - NowMicroseconds())));
+  }
+  std::this_thread::sleep_for(rest);
   RunDueSteps();
   PumpEvents();
   if (!replacedSincePass_) PresentIfDue();

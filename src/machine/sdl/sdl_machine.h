@@ -14,6 +14,8 @@ union SDL_Event;
 
 namespace machine {
 
+class AudioDevice;
+
 class SdlMachine : public Machine {
  public:
   // Opens the window "Quortel Paint" at the largest whole scale that fits the desktop.
@@ -34,8 +36,11 @@ class SdlMachine : public Machine {
   bool PointingDevicePresent() override { return true; }
   int64_t NowMicroseconds() override;
   void SetStepTimerHandler(StepTimerHandler* handler) override;
-  void LockAudio() override { audioMutex_.lock(); }
-  void UnlockAudio() override { audioMutex_.unlock(); }
+  void LockAudio() override;
+  void UnlockAudio() override;
+  // Whether sound reaches a device (looked for when the first handler is set); without one
+  // the timer follows the wall clock, silently.
+  bool AudioDeviceOpen() const { return audio_ != nullptr; }
 
   // Call once the machine is installed. When the process ends from elsewhere (the X
   // library ends it when the display goes away), the window must not be closed again:
@@ -81,6 +86,8 @@ class SdlMachine : public Machine {
 
   // The speaker's timer. Without an audio device it is kept by the wall clock at each poll,
   // silently.
+  std::unique_ptr<AudioDevice> audio_;
+  bool audioTried_ = false;
   std::mutex audioMutex_;
   StepTimerHandler* stepHandler_ = nullptr;
   int64_t stepsRun_ = 0;

@@ -1,0 +1,164 @@
+// quortel-tune: plays tunes and tones through the sound queue on the headless machine, lists
+// every entry as it starts, and writes what the speaker sounded as a 16-bit mono WAV file.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/failure.h"
+#include "machine/headless/headless_machine.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quortel-tune [--rate HZ] [--wav OUT.wav] [--tone F D]... [TUNE]...\n"
+    "  TUNE        a text of the tune language, e.g. \"T120L8O2CDEFG\"\n"
+    "  --tone F D  a tone of F Hz (37-32767, 0 silence) for D clock ticks (18.2 a second)\n"
+    "  --rate HZ   sample rate of the WAV file, 8000-192000 (default 48000)\n"
+    "  --wav FILE  write the sound as a 16-bit mono WAV file\n"
+    "Tunes and tones play in the order given, then the queue plays out.\n";
+
+// Silence kept after the queue falls idle, so the speaker's last edge is heard out.
+constexpr int64_t kTailMicroseconds = 250000;
+
+struct Item {
+  bool tone = false;
+  std::string tune;
+  int frequency = 0;
+  float duration = 0;
+};
+
+bool ParseInt(const char* text, long low, long high, int& value) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < low || v > high) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool ParseReal(const char* text, float& value) {
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(v)) return false;
+  value = static_cast<float>(v);
+  return true;
+}
+
+void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+bool WriteWav(const std::string& name, const std::vector<float>& samples, int rate) {
+  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+  std::string bytes = "RIFF";
+  PutLittleEndian(bytes, 36 + dataBytes, 4);
+  bytes += "WAVEfmt ";
+  PutLittleEndian(bytes, 16, 4);        // format chunk size
+  PutLittleEndian(bytes, 1, 2);         // PCM
+  PutLittleEndian(bytes, 1, 2);         // mono
+  PutLittleEndian(bytes, rate, 4);
+  PutLittleEndian(bytes, rate * 2, 4);  // bytes a second
+  PutLittleEndian(bytes, 2, 2);         // bytes a frame
+  PutLittleEndian(bytes, 16, 2);        // bits a sample
+  bytes += "data";
+  PutLittleEndian(bytes, dataBytes, 4);
+  for (const float s : samples) {
+    const long v = std::lround(std::fmax(-1.0f, std::fmin(1.0f, s)) * 32767.0f);
+    PutLittleEndian(bytes, static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
+  }
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+double StepSeconds(int64_t steps) {
+  return static_cast<double>(steps * machine::kTimerTicksPerStep) / machine::kTimerHz;
+}
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rate = 48000;
+  std::string wav;
+  std::vector<Item> items;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--rate") {
+      if (i + 1 >= argc || !ParseInt(argv[++i], 8000, 192000, rate)) return Usage();
+    } else if (arg == "--wav") {
+      if (i + 1 >= argc) return Usage();
+      wav = argv[++i];
+    } else if (arg == "--tone") {
+      Item tone;
+      tone.tone = true;
+      if (i + 2 >= argc || !ParseInt(argv[i + 1], -1000000, 1000000, tone.frequency) ||
+          !ParseReal(argv[i + 2], tone.duration)) {
+        return Usage();
+      }
+      i += 2;
+      items.push_back(tone);
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage();
+    } else {
+      items.push_back({false, arg, 0, 0});
+    }
+  }
+  if (items.empty()) return Usage();
+
+  auto owned = std::make_unique<machine::HeadlessMachine>();
+  machine::HeadlessMachine& host = *owned;
+  machine::Install(std::move(owned));
+  host.CaptureAudio(rate);
+  host.SetStepTimerHandler(&sound::Player());
+
+  for (const Item& item : items) {
+    try {
+      if (item.tone) {
+        sound::PlayTone(item.frequency, item.duration);
+      } else {
+        sound::PlayTune(item.tune);
+      }
+    } catch (const core::Failure& failure) {
+      if (item.tone) {
+        std::fprintf(stderr, "quortel-tune: %s: tone %d Hz for %g ticks\n", failure.what(),
+                     item.frequency, item.duration);
+      } else {
+        std::fprintf(stderr, "quortel-tune: %s: tune \"%s\"\n", failure.what(), item.tune.c_str());
+      }
+      return 1;
+    }
+  }
+  while (sound::WaitingEntries() != 0 || sound::StepsLeft() != 0) host.WaitPoll();
+  const int64_t idle = host.Steps();
+  host.Advance(kTailMicroseconds);
+
+  const auto& log = host.SoundLog();
+  const int64_t first = log.empty() ? idle : log.front().step;
+  for (const auto& entry : log) {
+    std::printf("step %lld (%.3f s): %d Hz, %d steps, %s\n",
+                static_cast<long long>(entry.step - first), StepSeconds(entry.step - first),
+                entry.frequency, entry.steps, entry.gap ? "gap" : "sound");
+  }
+  std::printf("idle at step %lld (%.3f s)\n", static_cast<long long>(idle - first),
+              StepSeconds(idle - first));
+
+  if (!wav.empty() && !WriteWav(wav, host.CapturedAudio(), rate)) {
+    std::fprintf(stderr, "quortel-tune: cannot write %s\n", wav.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,97 @@
+// The window machine's speaker timer: kept by the audio device's callback when there is one,
+// by the wall clock when there is none, and never by a busy wait.
+#if __has_include(<SDL.h>)
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "machine/sdl/sdl_machine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class CountingTimer : public machine::StepTimerHandler {
+ public:
+  machine::StepOutput OnStep() override {
+    steps.fetch_add(1);
+    if (std::this_thread::get_id() != std::thread::id(mainThread)) offMainThread = true;
+    return {440, std::nullopt};
+  }
+  std::atomic<int64_t> steps{0};
+  std::atomic<bool> offMainThread{false};
+  std::thread::id mainThread = std::this_thread::get_id();
+};
+
+class SdlAudioTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+  void TearDown() override {
+    if (sdl) sdl->SetStepTimerHandler(nullptr);
+    sdl.reset();
+    unsetenv("SDL_AUDIODRIVER");
+  }
+
+  void Open(const char* audioDriver) {
+    setenv("SDL_AUDIODRIVER", audioDriver, 1);
+    sdl = std::make_unique<machine::SdlMachine>();
+  }
+
+  // Waits as a foreground sound wait does, for `seconds`; returns the number of polls.
+  int WaitFor(double seconds) {
+    int polls = 0;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      sdl->WaitPoll();
+      ++polls;
+    }
+    return polls;
+  }
+
+  CountingTimer timer;
+  std::unique_ptr<machine::SdlMachine> sdl;
+};
+
+TEST_F(SdlAudioTest, TheDevicesCallbackKeepsTheTimerOnItsOwnThread) {
+  Open("dummy");
+  EXPECT_FALSE(sdl->AudioDeviceOpen());  // until the program hands over its timer
+  sdl->SetStepTimerHandler(&timer);
+  ASSERT_TRUE(sdl->AudioDeviceOpen());
+  const int polls = WaitFor(0.3);
+  // 582.6 steps a second; the dummy device takes a buffer every 10.7 ms.
+  EXPECT_GT(timer.steps.load(), 100);
+  EXPECT_LT(timer.steps.load(), 260);
+  EXPECT_TRUE(timer.offMainThread.load());
+  EXPECT_LT(polls, 1000) << "the wait spins";
+
+  // Holding the audio lock holds the timer off.
+  sdl->LockAudio();
+  const int64_t held = timer.steps.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(timer.steps.load(), held);
+  sdl->UnlockAudio();
+  WaitFor(0.06);
+  EXPECT_GT(timer.steps.load(), held);
+}
+
+TEST_F(SdlAudioTest, WithoutADeviceTheWallClockKeepsTheTimerSilently) {
+  Open("no-such-audio-driver");
+  sdl->SetStepTimerHandler(&timer);
+  ASSERT_FALSE(sdl->AudioDeviceOpen());
+  const auto start = Clock::now();
+  const int polls = WaitFor(0.3);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double expected = seconds * 1193180 / 2048;
+  EXPECT_NEAR(static_cast<double>(timer.steps.load()), expected, 10);
+  EXPECT_FALSE(timer.offMainThread.load());
+  // Each poll rests until the next step (1.7 ms) or a millisecond, whichever comes first.
+  EXPECT_LT(polls, 1000) << "the wait spins";
+  EXPECT_GT(polls, 100);
+}
+
+}  // namespace
+#endif
