@@ -8,6 +8,7 @@
 #include "core/failure.h"
 #include "display/display.h"
 #include "machine/headless/headless_machine.h"
+#include "sound/sound.h"
 
 class DisplayTest : public testing::Test {
  protected:
@@ -15,6 +16,9 @@ class DisplayTest : public testing::Test {
     auto owned = std::make_unique<machine::HeadlessMachine>();
     host = owned.get();
     machine::Install(std::move(owned));
+    // Sound waits need the player on the speaker timer, or they would never end.
+    sound::Reset();
+    host->SetStepTimerHandler(&sound::Player());
     display::Reset();
     display::ChooseScreenPages();
   }
