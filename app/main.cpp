@@ -4,29 +4,16 @@
 #include <memory>
 
 #include "core/failure.h"
-#include "input/input.h"
 #include "machine/machine.h"
 #include "machine/sdl/sdl_machine.h"
-#include "shell/startup.h"
-
-namespace {
-
-// The main loop takes over here later; until then the pointer is polled as it will poll it.
-[[noreturn]] void PollPointer() {
-  for (;;) input::ReadPointer();
-}
-
-}  // namespace
+#include "shell/run_program.h"
 
 int main() {
   int status = 0;
   try {
     machine::Install(std::make_unique<machine::SdlMachine>());
     machine::SdlMachine::SkipCleanupAtExit();
-    shell::StartUp();
-    // Start-up ends by showing the pointer.
-    input::ShowPointer();
-    PollPointer();
+    shell::RunProgram();
   } catch (const core::ProgramEnd& end) {
     status = end.status;
   } catch (const core::Failure& failure) {

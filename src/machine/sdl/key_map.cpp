@@ -1,6 +1,7 @@
 #include "machine/sdl/key_map.h"
 
 #include "core/cp437.h"
+#include "machine/named_keys.h"
 
 namespace machine {
 
@@ -12,29 +13,29 @@ struct KeyEntry {
 };
 
 constexpr KeyEntry kKeys[] = {
-    {SDLK_RETURN, CharacterKey(13)},   {SDLK_KP_ENTER, CharacterKey(13)},
-    {SDLK_BACKSPACE, CharacterKey(8)}, {SDLK_ESCAPE, CharacterKey(27)},
-    {SDLK_TAB, CharacterKey(9)},       {SDLK_UP, ScanKey(72)},
-    {SDLK_DOWN, ScanKey(80)},          {SDLK_LEFT, ScanKey(75)},
-    {SDLK_RIGHT, ScanKey(77)},         {SDLK_HOME, ScanKey(71)},
-    {SDLK_END, ScanKey(79)},           {SDLK_PAGEUP, ScanKey(73)},
-    {SDLK_PAGEDOWN, ScanKey(81)},      {SDLK_INSERT, ScanKey(82)},
-    {SDLK_DELETE, ScanKey(83)},        {SDLK_F1, ScanKey(59)},
-    {SDLK_F2, ScanKey(60)},            {SDLK_F3, ScanKey(61)},
-    {SDLK_F4, ScanKey(62)},            {SDLK_F5, ScanKey(63)},
-    {SDLK_F6, ScanKey(64)},            {SDLK_F7, ScanKey(65)},
-    {SDLK_F8, ScanKey(66)},            {SDLK_F9, ScanKey(67)},
-    {SDLK_F10, ScanKey(68)},           {SDLK_F11, ScanKey(133)},
-    {SDLK_F12, ScanKey(134)},
+    {SDLK_RETURN, NamedKey("Enter")},       {SDLK_KP_ENTER, NamedKey("Enter")},
+    {SDLK_BACKSPACE, NamedKey("Backspace")}, {SDLK_ESCAPE, NamedKey("Esc")},
+    {SDLK_TAB, NamedKey("Tab")},            {SDLK_UP, NamedKey("Up")},
+    {SDLK_DOWN, NamedKey("Down")},          {SDLK_LEFT, NamedKey("Left")},
+    {SDLK_RIGHT, NamedKey("Right")},        {SDLK_HOME, NamedKey("Home")},
+    {SDLK_END, NamedKey("End")},            {SDLK_PAGEUP, NamedKey("PgUp")},
+    {SDLK_PAGEDOWN, NamedKey("PgDn")},      {SDLK_INSERT, NamedKey("Ins")},
+    {SDLK_DELETE, NamedKey("Del")},         {SDLK_F1, NamedKey("F1")},
+    {SDLK_F2, NamedKey("F2")},              {SDLK_F3, NamedKey("F3")},
+    {SDLK_F4, NamedKey("F4")},              {SDLK_F5, NamedKey("F5")},
+    {SDLK_F6, NamedKey("F6")},              {SDLK_F7, NamedKey("F7")},
+    {SDLK_F8, NamedKey("F8")},              {SDLK_F9, NamedKey("F9")},
+    {SDLK_F10, NamedKey("F10")},            {SDLK_F11, NamedKey("F11")},
+    {SDLK_F12, NamedKey("F12")},
 };
 
 // With Num Lock off the keypad is a second set of cursor keys; with it on, its digits arrive
 // as text.
 constexpr KeyEntry kKeypadCursorKeys[] = {
-    {SDLK_KP_7, ScanKey(71)}, {SDLK_KP_8, ScanKey(72)}, {SDLK_KP_9, ScanKey(73)},
-    {SDLK_KP_4, ScanKey(75)}, {SDLK_KP_6, ScanKey(77)}, {SDLK_KP_1, ScanKey(79)},
-    {SDLK_KP_2, ScanKey(80)}, {SDLK_KP_3, ScanKey(81)}, {SDLK_KP_0, ScanKey(82)},
-    {SDLK_KP_PERIOD, ScanKey(83)},
+    {SDLK_KP_7, NamedKey("Home")}, {SDLK_KP_8, NamedKey("Up")},     {SDLK_KP_9, NamedKey("PgUp")},
+    {SDLK_KP_4, NamedKey("Left")}, {SDLK_KP_6, NamedKey("Right")},  {SDLK_KP_1, NamedKey("End")},
+    {SDLK_KP_2, NamedKey("Down")}, {SDLK_KP_3, NamedKey("PgDn")},   {SDLK_KP_0, NamedKey("Ins")},
+    {SDLK_KP_PERIOD, NamedKey("Del")},
 };
 
 // The next character of UTF-8 text starting at `at`, moving `at` past it; -1 for a byte that

@@ -1,0 +1,121 @@
+// quortel-replay: runs the program on the headless machine in the current directory, driven by
+// a script of pointer moves, button presses and keys on the virtual clock.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "replay/replay_run.h"
+#include "replay/replay_script.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quortel-replay [--sound-log FILE] [--frames DIR] SCRIPT\n"
+    "  Runs the program in the current directory until the script ends (status 0), the\n"
+    "  program quits (prints \"quit\", status 0) or fails (its message, status 1).\n"
+    "  SCRIPT lines, \"-\" reads standard input:\n"
+    "    wait MS                  the program runs on for MS virtual milliseconds\n"
+    "    move X Y                 the pointer to picture pixel X, Y\n"
+    "    press left|right|both    release left|right|both\n"
+    "    key TEXT                 typed keys; <Enter> <Esc> <Backspace> <Tab> <Up> <Down>\n"
+    "                             <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del>\n"
+    "                             <F1>..<F12> <Space> <Lt>; the buffer holds 15 keys\n"
+    "    shot FILE.png            the shown page as a PNG\n"
+    "    planes BASE              page 0 as BASE0.GRA .. BASE3.GRA (BASE.ART: .ART files)\n"
+    "    # comment\n"
+    "  --sound-log FILE  one line per sound entry started: step, frequency, steps, sound|gap\n"
+    "  --frames DIR      every presented frame as DIR/000001.png, DIR/000002.png ...\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string soundLog, frames, scriptPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--sound-log" || arg == "--frames") && i + 1 < argc) {
+      (arg == "--sound-log" ? soundLog : frames) = argv[++i];
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (scriptPath.empty() && (arg == "-" || arg[0] != '-')) {
+      scriptPath = arg;
+    } else {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  }
+  if (scriptPath.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+
+  // The whole script is read and checked before anything runs.
+  replay::Script script;
+  {
+    std::ifstream file;
+    if (scriptPath != "-") {
+      file.open(scriptPath);
+      if (!file) {
+        std::fprintf(stderr, "quortel-replay: cannot read %s\n", scriptPath.c_str());
+        return 2;
+      }
+    }
+    try {
+      script = replay::ParseScript(scriptPath == "-" ? std::cin : file);
+    } catch (const replay::ScriptError& error) {
+      std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), error.line(), error.what());
+      return 2;
+    }
+  }
+  std::ofstream log;
+  if (!soundLog.empty()) {
+    log.open(soundLog);
+    if (!log) {
+      std::fprintf(stderr, "quortel-replay: cannot write %s\n", soundLog.c_str());
+      return 2;
+    }
+  }
+  if (!frames.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(frames, error);
+    if (error) {
+      std::fprintf(stderr, "quortel-replay: cannot make %s: %s\n", frames.c_str(),
+                   error.message().c_str());
+      return 2;
+    }
+  }
+
+  replay::ReplayMachine& host = replay::PrepareRun(std::move(script));
+  if (!frames.empty()) host.WriteFramesTo(frames);
+  const replay::RunOutcome outcome = replay::RunReplay(host);
+  if (log.is_open()) {
+    replay::WriteSoundLog(host.SoundLog(), log);
+    log.close();
+    if (!log) {
+      std::fprintf(stderr, "quortel-replay: cannot write %s\n", soundLog.c_str());
+      return 1;
+    }
+  }
+  switch (outcome.end) {
+    case replay::RunEnd::ScriptOver:
+      break;
+    case replay::RunEnd::ProgramEnded:
+      std::puts("quit");
+      break;
+    case replay::RunEnd::Failed:
+      std::fprintf(stderr, "%s\n", outcome.message.c_str());
+      break;
+    case replay::RunEnd::ActionFailed:
+      if (outcome.line > 0) {
+        std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), outcome.line,
+                     outcome.message.c_str());
+      } else {
+        std::fprintf(stderr, "quortel-replay: %s\n", outcome.message.c_str());
+      }
+      break;
+  }
+  return outcome.status;
+}

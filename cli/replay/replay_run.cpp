@@ -1,0 +1,75 @@
+#include "replay/replay_run.h"
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "core/failure.h"
+#include "core/random.h"
+#include "display/display.h"
+#include "input/input.h"
+#include "shell/run_program.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace replay {
+
+void ResetProgramState() {
+  core::ResetRandom();
+  display::Reset();
+  input::Reset();
+  sound::Reset();
+  shell::Reset();
+}
+
+ReplayMachine& PrepareRun(Script script) {
+  auto owned = std::make_unique<ReplayMachine>(std::move(script));
+  ReplayMachine& host = *owned;
+  // The old machine goes first: the sound state it drove is reset below.
+  machine::Install(std::move(owned));
+  ResetProgramState();
+  host.SetStepTimerHandler(&sound::Player());
+  return host;
+}
+
+RunOutcome RunReplay(ReplayMachine& host) {
+  if (&machine::Host() != &host) throw std::logic_error("the replay machine is not installed");
+  RunOutcome outcome;
+  try {
+    shell::RunProgram();
+  } catch (const ScriptOver&) {
+    outcome.end = RunEnd::ScriptOver;
+  } catch (const core::ProgramEnd& end) {
+    outcome.end = RunEnd::ProgramEnded;
+    outcome.status = end.status;
+  } catch (const ActionFailed& failed) {
+    outcome.end = RunEnd::ActionFailed;
+    outcome.status = 1;
+    outcome.line = failed.line;
+    outcome.message = failed.message;
+  } catch (const core::Failure& failure) {
+    outcome.end = RunEnd::Failed;
+    outcome.status = 1;
+    outcome.message = failure.what();
+  } catch (const std::exception& error) {
+    outcome.end = RunEnd::Failed;
+    outcome.status = 1;
+    outcome.message = error.what();
+  }
+  // Frames shown after the last poll, on the way out.
+  try {
+    host.FlushFrames();
+  } catch (const ActionFailed& failed) {
+    if (outcome.status == 0) outcome = {RunEnd::ActionFailed, 1, failed.line, failed.message};
+  }
+  return outcome;
+}
+
+void WriteSoundLog(const std::vector<machine::RecordedEntry>& log, std::ostream& out) {
+  for (const machine::RecordedEntry& entry : log) {
+    out << entry.step << ' ' << entry.frequency << ' ' << entry.steps << ' '
+        << (entry.gap ? "gap" : "sound") << '\n';
+  }
+}
+
+}  // namespace replay

@@ -1,0 +1,146 @@
+#include "replay/replay_script.h"
+
+#include <charconv>
+#include <sstream>
+#include <string_view>
+
+#include "machine/machine.h"
+#include "machine/named_keys.h"
+
+namespace replay {
+
+namespace {
+
+// A day of virtual time is more than any script needs, and keeps the sums far from overflow.
+constexpr int64_t kLongestWaitMs = 24LL * 60 * 60 * 1000;
+
+// Whitespace-separated words of a line.
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(line)};
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+bool ReadNumber(const std::string& word, int64_t& value) {
+  const char* end = word.data() + word.size();
+  const auto [at, error] = std::from_chars(word.data(), end, value);
+  return error == std::errc{} && at == end;
+}
+
+int64_t NumberIn(const std::string& word, const char* what, int64_t low, int64_t high) {
+  int64_t value = 0;
+  if (!ReadNumber(word, value) || value < low || value > high) {
+    throw std::invalid_argument(std::string(what) + " must be a whole number from " +
+                                std::to_string(low) + " to " + std::to_string(high) +
+                                ", not \"" + word + "\"");
+  }
+  return value;
+}
+
+void ExpectArguments(const std::vector<std::string>& words, size_t count, const char* usage) {
+  if (words.size() != count + 1) throw std::invalid_argument(std::string("usage: ") + usage);
+}
+
+SetButtons ButtonsOf(const std::vector<std::string>& words, bool down) {
+  ExpectArguments(words, 1, down ? "press left|right|both" : "release left|right|both");
+  const std::string& which = words[1];
+  if (which == "left") return {down, true, false};
+  if (which == "right") return {down, false, true};
+  if (which == "both") return {down, true, true};
+  throw std::invalid_argument("buttons are left, right or both, not \"" + which + "\"");
+}
+
+std::string_view TrimRight(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::string_view TrimLeft(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+std::vector<machine::Key> ParseKeyText(std::string_view text) {
+  std::vector<machine::Key> keys;
+  for (size_t at = 0; at < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c != '<') {
+      // Plain characters only: the PC set's other codes are reached through the window.
+      if (c < 32 || c > 126) {
+        throw std::invalid_argument("only printable ASCII characters and <Name> keys can be "
+                                    "typed");
+      }
+      keys.push_back(machine::CharacterKey(c));
+      ++at;
+      continue;
+    }
+    const size_t close = text.find('>', at);
+    if (close == std::string_view::npos) {
+      throw std::invalid_argument("\"<\" opens a key name that has no \">\" (type <Lt> for \"<\")");
+    }
+    const std::string_view name = text.substr(at + 1, close - at - 1);
+    if (name == "Space") {
+      keys.push_back(machine::CharacterKey(' '));
+    } else if (name == "Lt") {
+      keys.push_back(machine::CharacterKey('<'));
+    } else if (const auto key = machine::FindNamedKey(name)) {
+      keys.push_back(*key);
+    } else {
+      throw std::invalid_argument("no key is called <" + std::string(name) + ">");
+    }
+    at = close + 1;
+  }
+  return keys;
+}
+
+Script ParseScript(std::istream& in) {
+  Script script;
+  int64_t now = 0;
+  int number = 0;
+  for (std::string raw; std::getline(in, raw);) {
+    ++number;
+    const std::string_view line = TrimLeft(TrimRight(raw));
+    if (line.empty() || line.front() == '#') continue;
+    const std::vector<std::string> words = Words(line);
+    const std::string& command = words[0];
+    try {
+      Action action;
+      if (command == "wait") {
+        ExpectArguments(words, 1, "wait MS");
+        now += NumberIn(words[1], "MS", 0, kLongestWaitMs) * 1000;
+        continue;
+      } else if (command == "move") {
+        ExpectArguments(words, 2, "move X Y");
+        action = MovePointer{static_cast<int>(NumberIn(words[1], "X", 0, machine::kPageWidth - 1)),
+                             static_cast<int>(NumberIn(words[2], "Y", 0, machine::kPageHeight - 1))};
+      } else if (command == "press" || command == "release") {
+        action = ButtonsOf(words, command == "press");
+      } else if (command == "key") {
+        // The text is everything after the command and one blank, inner blanks included.
+        const std::string_view text = line.substr(command.size());
+        if (text.size() < 2) throw std::invalid_argument("usage: key TEXT");
+        action = TypeKeys{ParseKeyText(text.substr(1))};
+      } else if (command == "shot") {
+        ExpectArguments(words, 1, "shot FILE.png");
+        action = TakeShot{words[1]};
+      } else if (command == "planes") {
+        ExpectArguments(words, 1, "planes BASE");
+        action = SavePlanes{words[1]};
+      } else {
+        throw std::invalid_argument("unknown command \"" + command + "\"");
+      }
+      script.actions.push_back({now, number, std::move(action)});
+    } catch (const std::invalid_argument& error) {
+      throw ScriptError(number, error.what());
+    }
+  }
+  script.endMicroseconds = now;
+  return script;
+}
+
+}  // namespace replay

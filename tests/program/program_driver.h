@@ -1,0 +1,176 @@
+#pragma once
+// Program tests read like a person at the machine: a Session collects what they do and when
+// (move, press, click, drag, type, wait), then runs the whole program on the replay machine
+// in a folder of its own up to the end of it, and lets the test look at the pages, the files
+// and the sound afterwards.
+//
+//   Session s;
+//   s.Start().Click(150, 60).Type("CAT<Enter>").Wait(500);
+//   s.Run();
+//   EXPECT_EQ(s.Pixel(0, 10, 20), 15);
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/display.h"
+#include "machine/headless/headless_machine.h"
+#include "pictures/pictures.h"
+#include "replay/replay_run.h"
+#include "replay/replay_script.h"
+
+namespace program_test {
+
+namespace fs = std::filesystem;
+
+enum class Button { Left, Right, Both };
+
+struct At {
+  int x = 0;
+  int y = 0;
+};
+
+// The fixture intro pictures: one colour each, with bits in several planes so a plane read
+// into the wrong place shows.
+inline constexpr int kSplashColour = 13;
+inline constexpr int kTitleColour = 10;
+
+// Virtual times from the start of the run: the splash with its jingle is over and the title
+// is shown by kTitleShownMs; a key then, and the click sound after it, leave the main screen
+// up and the main loop polling by kMainScreenMs.
+inline constexpr int kTitleShownMs = 8500;
+inline constexpr int kMainScreenMs = 11000;
+
+// A button held this long is seen by a polling loop about forty times.
+inline constexpr int kClickHoldMs = 100;
+// How long a drag takes between two pointer positions.
+inline constexpr int kDragStepMs = 20;
+
+// Writes the four plane files of a picture all in one colour.
+inline void WriteOneColourPicture(const fs::path& folder, std::string_view base, int colour) {
+  for (int k = 0; k < 4; ++k) {
+    const std::vector<uint8_t> plane(pictures::kLongestData, (colour >> k) & 1 ? 0xFF : 0x00);
+    const fs::path name = folder / pictures::PlaneFileName(base, k, ".ART");
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << name;
+    const std::vector<uint8_t> bytes = pictures::PlaneFileBytes(plane);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fclose(file), 0);
+  }
+}
+
+class Session {
+ public:
+  // A fresh folder holding the fixture intro pictures.
+  Session() {
+    std::string pattern = (fs::temp_directory_path() / "quortel-program-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    folder_ = pattern;
+    WriteOneColourPicture(folder_, "MORVIX", kSplashColour);
+    WriteOneColourPicture(folder_, "QUORTEL", kTitleColour);
+  }
+  ~Session() {
+    // Later tests get a plain machine without this one's script or records.
+    machine::Install(std::make_unique<machine::HeadlessMachine>());
+    replay::ResetProgramState();
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // --- What the person does, at the current moment ------------------------------------
+  Session& Wait(int ms) {
+    now_ += int64_t{ms} * 1000;
+    return *this;
+  }
+  Session& MoveTo(int x, int y) { return Do(replay::MovePointer{x, y}); }
+  Session& MoveTo(At at) { return MoveTo(at.x, at.y); }
+  Session& Press(Button button = Button::Left) { return Do(Buttons(button, true)); }
+  Session& Release(Button button = Button::Left) { return Do(Buttons(button, false)); }
+  // Move there, hold the button long enough for a polling loop to see it, let go.
+  Session& Click(int x, int y, Button button = Button::Left) {
+    return MoveTo(x, y).Press(button).Wait(kClickHoldMs).Release(button);
+  }
+  Session& RightClick(int x, int y) { return Click(x, y, Button::Right); }
+  // Left button down at `from`, the pointer moved a pixel step at a time in `steps` steps to
+  // `to`, let go there.
+  Session& Drag(At from, At to, int steps = 10) {
+    MoveTo(from).Press().Wait(kDragStepMs);
+    for (int i = 1; i <= steps; ++i) {
+      MoveTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+      Wait(kDragStepMs);
+    }
+    return Release();
+  }
+  // Keys typed at once, written as on a script's key line: "CAT<Enter>", "<Up>", "<Lt>".
+  Session& Type(std::string_view text) { return Do(replay::TypeKeys{replay::ParseKeyText(text)}); }
+  // One named key: Key("Enter").
+  Session& Key(std::string_view name) { return Type("<" + std::string(name) + ">"); }
+  // The shown page as a PNG, plane files of page 0, both in the session's folder.
+  Session& Shot(const std::string& name) { return Do(replay::TakeShot{name}); }
+  Session& Planes(const std::string& base) { return Do(replay::SavePlanes{base}); }
+  // Through the intro to the main screen: the title is left with a key.
+  Session& Start() { return Wait(kTitleShownMs).Key("Enter").Wait(kMainScreenMs - kTitleShownMs); }
+
+  // The moment the next action happens at, in virtual milliseconds from the start.
+  int Ms() const { return static_cast<int>(now_ / 1000); }
+  const fs::path& Folder() const { return folder_; }
+
+  // --- The run ------------------------------------------------------------------------
+  // Runs the program in the session's folder until the script is over (or the program ends
+  // or fails first).
+  const replay::RunOutcome& Run() {
+    script_.endMicroseconds = now_;
+    host_ = &replay::PrepareRun(script_);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    outcome_ = replay::RunReplay(*host_);
+    fs::current_path(previous);
+    return outcome_;
+  }
+  const replay::RunOutcome& Outcome() const { return outcome_; }
+  // Where the run stopped on the virtual clock.
+  int64_t EndedAtMicroseconds() const { return host_->NowMicroseconds(); }
+
+  // --- What is left afterwards --------------------------------------------------------
+  static int Pixel(display::PageIndex page, int x, int y) {
+    return display::PixelAt(display::State().pages[page], x, y);
+  }
+  const std::vector<machine::RecordedEntry>& SoundLog() const { return host_->SoundLog(); }
+  replay::ReplayMachine& Machine() const { return *host_; }
+  fs::path File(const std::string& name) const { return folder_ / name; }
+
+ private:
+  Session& Do(replay::Action action) {
+    script_.actions.push_back({now_, 0, std::move(action)});
+    return *this;
+  }
+  static replay::SetButtons Buttons(Button button, bool down) {
+    return {down, button != Button::Right, button != Button::Left};
+  }
+
+  fs::path folder_;
+  replay::Script script_;
+  int64_t now_ = 0;
+  replay::ReplayMachine* host_ = nullptr;
+  replay::RunOutcome outcome_;
+};
+
+// Every pixel of a page that is not `colour`, counted.
+inline int PixelsNotColour(display::PageIndex page, int colour) {
+  int count = 0;
+  for (int y = 0; y < display::kHeight; ++y)
+    for (int x = 0; x < display::kWidth; ++x) count += Session::Pixel(page, x, y) != colour;
+  return count;
+}
+
+}  // namespace program_test
