@@ -9,9 +9,18 @@ namespace sound {
 
 namespace {
 
+bool WaitCanEnd(const SoundState& s) { return (s.waitingEntries | s.stepsLeft) < 2; }
+
 class QueuePlayer : public machine::StepTimerHandler {
  public:
   machine::StepOutput OnStep() override {
+    const machine::StepOutput out = Step();
+    if (WaitCanEnd(State())) ++State().waitOpenings;
+    return out;
+  }
+
+ private:
+  static machine::StepOutput Step() {
     SoundState& s = State();
     if (s.stepsLeft > 0 && --s.stepsLeft > 0) return {s.frequency, std::nullopt};
     // Nothing playing, or the entry has just run out: the next one starts in this same step.
@@ -68,11 +77,14 @@ void StartPlayback() {
 
 void ForegroundWait() {
   machine::Machine& host = machine::Host();
+  std::optional<unsigned long long> openingsAtStart;
   for (;;) {
     {
       machine::AudioLock lock(host);
       const SoundState& s = State();
-      if ((s.waitingEntries | s.stepsLeft) < 2) return;
+      if (WaitCanEnd(s)) return;
+      if (!openingsAtStart) openingsAtStart = s.waitOpenings;
+      if (s.waitOpenings != *openingsAtStart) return;  // it could end at a step run meanwhile
     }
     host.WaitPoll();
   }

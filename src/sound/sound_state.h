@@ -29,6 +29,10 @@ struct SoundState {
   int stepsLeft = 0;       // of the entry playing; 0 when none plays
   int frequency = 0;       // of the entry playing
   bool running = false;    // playback started: the player takes entries until none is left
+  // Steps after which a foreground wait could end. A real audio device runs several steps
+  // at once, between two looks of the waiting program: the count lets it see a moment it
+  // missed.
+  unsigned long long waitOpenings = 0;
   TuneState tune;
 };
 
