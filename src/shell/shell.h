@@ -3,6 +3,7 @@
 // build the main screen and show the settings on it. Positions are in shell/layout.h.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/text.h"
@@ -50,5 +51,55 @@ void DrawMainScreen();
 
 // Shows the settings on page 0: colour well, pen-size and brush-shape marks, picture name.
 void RefreshStatusPanel();
+
+// Back to the main screen from any page state: page 0 active and shown, the pristine screen
+// with fresh marks, and the one ShowPointer that balances the caller's hide.
+void ReturnToMainScreen();
+
+// --- Intro -------------------------------------------------------------------------------
+// The splash picture while the jingle plays, the title until a key or a pointer button (the
+// key taken), then the click. A missing or damaged intro file fails with its file error.
+void ShowIntro();
+// Reads the four plane files base0.ART ... base3.ART into page 0, made active and shown.
+void LoadArtPicture(std::string_view base);
+inline constexpr std::string_view kArtExtension = ".ART";
+
+// --- Main loop ---------------------------------------------------------------------------
+// The control whose click region holds (x, y), the regions tried in their order; none when
+// the point lies in no region.
+std::optional<Control> ControlAt(int x, int y);
+// One pass: reads the pointer and, while the left button is down, runs the action of the
+// region under it. The right button plays no part here.
+void MainLoopPass();
+// Passes without end: the program ends inside QUIT.
+[[noreturn]] void MainLoop();
+
+// The palette and the pickers set a setting from the pixel under the pointer on page 0;
+// a pixel no sample has leaves it as it was.
+void PickColour(int16_t x, int16_t y);
+void PickPenSize(int16_t x, int16_t y);
+void PickBrushShape(int16_t x, int16_t y);
+
+// The click feedback on a button: rest, 400 Hz, pressed in; rest, 300 Hz, raised again.
+// Draws on the active page.
+void PressButton(const ButtonBox& box);
+// How every tool and command begins: page 0 active and shown, the pointer hidden, its own
+// button pressed.
+void BeginButtonAction(Control button);
+
+// --- Picture name and commands ------------------------------------------------------------
+// Edits PictureName in the name field until Enter with at least one character.
+void EnterPictureName();
+inline constexpr int kLongestPictureName = 7;
+
+void SaveCommand();
+void LoadCommand();
+void NewCommand();
+void ClearCommand();
+[[noreturn]] void QuitCommand();  // ends the program with core::ProgramEnd
+// Ten short tones of pseudo-random pitch from 50 to range + 49 Hz.
+void RandomBeeps(int range);
+// The answer to a failed SAVE or LOAD: two tones, then the main screen.
+void FileErrorReturn();
 
 }  // namespace shell

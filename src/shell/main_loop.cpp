@@ -1,0 +1,82 @@
+// The main loop: polls the pointer without pause and, while the left button is down, hands
+// the press to the action of the click region under it. Regions and actions are tables.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "input/input.h"
+#include "shell/layout.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+// Every action gets the position of the press; only the palette and the pickers use it.
+using RegionAction = void (*)(int16_t x, int16_t y);
+
+// The twelve tools come later; until then their buttons take the press and do nothing.
+void ToolToCome(int16_t, int16_t) {}
+
+template <void (*Command)()>
+void RunCommand(int16_t, int16_t) {
+  Command();
+}
+
+struct ControlAction {
+  Control control;
+  RegionAction action;
+};
+
+// In the order of Control, so a control's action is found by its number.
+constexpr std::array<ControlAction, kClickRegions.size()> kActions = {{
+    {Control::Line, ToolToCome},
+    {Control::Brush, ToolToCome},
+    {Control::CutAndStamp, ToolToCome},
+    {Control::Rectangle, ToolToCome},
+    {Control::FilledRectangle, ToolToCome},
+    {Control::Eraser, ToolToCome},
+    {Control::Ellipse, ToolToCome},
+    {Control::FilledEllipse, ToolToCome},
+    {Control::ColourEraser, ToolToCome},
+    {Control::Spray, ToolToCome},
+    {Control::Fill, ToolToCome},
+    {Control::Text, ToolToCome},
+    {Control::Save, RunCommand<SaveCommand>},
+    {Control::Load, RunCommand<LoadCommand>},
+    {Control::New, RunCommand<NewCommand>},
+    {Control::Clear, RunCommand<ClearCommand>},
+    {Control::Quit, RunCommand<QuitCommand>},
+    {Control::Palette, PickColour},
+    {Control::NameField, RunCommand<EnterPictureName>},
+    {Control::PenSizePicker, PickPenSize},
+    {Control::BrushShapePicker, PickBrushShape},
+}};
+
+constexpr bool ActionsInControlOrder() {
+  for (size_t i = 0; i < kActions.size(); ++i)
+    if (static_cast<size_t>(kActions[i].control) != i) return false;
+  return true;
+}
+static_assert(ActionsInControlOrder());
+
+}  // namespace
+
+std::optional<Control> ControlAt(int x, int y) {
+  for (const ClickRegion& region : kClickRegions)
+    if (region.bounds.Contains(x, y)) return region.control;
+  return std::nullopt;
+}
+
+void MainLoopPass() {
+  const input::PointerReading pointer = input::ReadPointer();
+  if (pointer.left == 0) return;
+  if (const std::optional<Control> control = ControlAt(pointer.x, pointer.y))
+    kActions[static_cast<size_t>(*control)].action(pointer.x, pointer.y);
+}
+
+void MainLoop() {
+  for (;;) MainLoopPass();
+}
+
+}  // namespace shell

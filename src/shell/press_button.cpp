@@ -1,0 +1,27 @@
+// The click feedback every tool and command plays on its own button before anything else.
+#include "display/display.h"
+#include "input/input.h"
+#include "shell/layout.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace shell {
+
+// The foreground wait of the second rest holds the sunken bevel on screen while the 400 Hz
+// tone sounds; the caller goes on under the rest and the 300 Hz tone.
+void PressButton(const ButtonBox& box) {
+  sound::PlayTune("P10");
+  sound::PlayTone(400, 1.0f);
+  DrawBevel(box, kBevelShade, kBevelLight);
+  sound::PlayTune("P10");
+  sound::PlayTone(300, 1.0f);
+  DrawBevel(box, kBevelLight, kBevelShade);
+}
+
+void BeginButtonAction(Control button) {
+  display::ChooseScreenPages(0, 0);
+  input::HidePointer();
+  PressButton(BoxOf(button));
+}
+
+}  // namespace shell

@@ -1,0 +1,18 @@
+// The one way back to the main screen: page 7 never changes, so the screen comes back the
+// same each time and only the marks are drawn fresh.
+#include "display/display.h"
+#include "input/input.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+void ReturnToMainScreen() {
+  display::ChooseScreenPages(0, 0);
+  display::ClearPage();
+  display::CopyPage(7, 0);
+  RefreshStatusPanel();
+  // Balances the hide the caller made on its way in.
+  input::ShowPointer();
+}
+
+}  // namespace shell
