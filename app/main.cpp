@@ -17,7 +17,11 @@ int main() {
   } catch (const core::ProgramEnd& end) {
     status = end.status;
   } catch (const core::Failure& failure) {
-    std::fprintf(stderr, "%s\n", failure.what());
+    // A failure about a file (a missing intro picture) names it.
+    if (failure.detail().empty())
+      std::fprintf(stderr, "%s\n", failure.what());
+    else
+      std::fprintf(stderr, "quortel-paint: %s: %s\n", failure.detail().c_str(), failure.what());
     status = 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quortel-paint: %s\n", error.what());

@@ -2,6 +2,7 @@
 // The program's one failure type: a numbered error with its fixed message.
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace core {
 
@@ -25,12 +26,16 @@ const char* FailureMessage(int code);
 
 class Failure : public std::exception {
  public:
-  explicit Failure(int code) : code_(code) {}
+  // The detail says what the failure is about, such as the file a file error concerns; the
+  // message stays the code's own.
+  explicit Failure(int code, std::string detail = {}) : code_(code), detail_(std::move(detail)) {}
   int code() const { return code_; }
+  const std::string& detail() const { return detail_; }
   const char* what() const noexcept override { return FailureMessage(code_); }
 
  private:
   int code_;
+  std::string detail_;
 };
 
 [[noreturn]] void Fail(int code);

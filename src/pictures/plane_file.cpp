@@ -65,9 +65,9 @@ void SavePlaneFile(std::string_view name, std::span<const uint8_t> data) {
   SaveFileSet({&file, 1});
 }
 
-std::vector<uint8_t> LoadPlaneFile(std::string_view name) {
-  CheckFileName(name);
-  const std::string path(name);
+namespace {
+
+std::vector<uint8_t> ReadPlaneFile(const std::string& path) {
   int fd;
   // Not blocking on open: a pipe of that name must not keep us waiting.
   do {
@@ -91,6 +91,19 @@ std::vector<uint8_t> LoadPlaneFile(std::string_view name) {
   std::vector<uint8_t> data(header.length);
   if (ReadUpTo(fd, data.data(), data.size()) < data.size()) core::Fail(core::kBadFileMode);
   return data;
+}
+
+}  // namespace
+
+std::vector<uint8_t> LoadPlaneFile(std::string_view name) {
+  const std::string path(name);
+  // The failure names its file: a missing intro picture is reported by it.
+  try {
+    CheckFileName(name);
+    return ReadPlaneFile(path);
+  } catch (const core::Failure& failure) {
+    throw core::Failure(failure.code(), path);
+  }
 }
 
 }  // namespace pictures

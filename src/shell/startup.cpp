@@ -18,7 +18,8 @@ void StartUp() {
   CaptureGlyphs();
   ChooseScreenPages(0, 0);
   ClearPage();
-  // The intro joins here later.
+  // The splash with its jingle, then the title until a key or a button.
+  ShowIntro();
   for (display::PageIndex page = 0; page < display::kPageCount; ++page) {
     ChooseScreenPages(page, 0);
     ClearPage();

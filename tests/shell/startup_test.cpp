@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "intro_fixture.h"
 #include "shell_fixture.h"
 
 using namespace display;
@@ -16,6 +17,7 @@ void Scribble() {
 
 TEST_F(ShellTest, StartUpLeavesThePagesInTheirRoles) {
   Scribble();
+  const IntroPictures intro;
   shell::StartUp();
   EXPECT_EQ(State().activePage, 0);
   EXPECT_EQ(State().visualPage, 0);
@@ -31,6 +33,7 @@ TEST_F(ShellTest, StartUpLeavesThePagesInTheirRoles) {
 
 TEST_F(ShellTest, StartUpShowsTheMainScreenWithTheFirstStatusMarks) {
   Reset();  // as the program starts: the mode not yet entered
+  const IntroPictures intro;
   shell::StartUp();
   const shell::ShellState& s = shell::State();
   EXPECT_EQ(s.currentColour, 0);
