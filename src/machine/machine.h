@@ -61,10 +61,13 @@ class Machine {
   virtual ~Machine() = default;
 
   // One pass of a polling loop: keeps the pace, handles host events, shows a due frame
-  // unless the shown page was wholly replaced since the previous pass slot.
+  // unless the shown page was wholly replaced since the previous poll (of either kind): a
+  // loop that wipes the page and draws again must not be caught between the two.
   virtual void PassSlot() = 0;
-  // A poll while waiting for sound: handles events and shows a due frame, without pacing
-  // (the headless machine moves its clock on to the next step boundary).
+  // A poll while waiting for sound: handles events and shows a due frame on the same rule,
+  // without pacing (the headless machine moves its clock on to the next step boundary). It
+  // counts as a poll for that rule too, or a picture drawn after a clear would stay unseen
+  // for a whole tune.
   virtual void WaitPoll() = 0;
   // Called just before the shown page is wholly replaced (a copy or clear into it): a due
   // frame shows the page as it stands now.

@@ -184,7 +184,7 @@ TEST_F(IntroTest, SplashStaysUpUntilTheJinglesCallReturnsThenTheTitle) {
 // Disabled: a sound wait presents nothing after a whole-page replacement until the next pass
 // slot, and the intro has no pass slot between the clear before it and its wait, so no frame
 // shows the splash until the clear that ends it.
-TEST_F(IntroTest, DISABLED_FramesShowTheSplashWhileTheJinglePlays) {
+TEST_F(IntroTest, FramesShowTheSplashWhileTheJinglePlays) {
   host->RecordFrames(true);
   host->onPass = [&](int64_t pass) {
     if (pass == 1) host->PushKey(CharacterKey(' '));

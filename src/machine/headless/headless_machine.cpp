@@ -76,6 +76,7 @@ void HeadlessMachine::PassSlot() {
 void HeadlessMachine::WaitPoll() {
   AdvanceTo((now_ / kStepUnits + 1) * kStepUnits);
   if (!replacedSincePass_) PresentIfDue();
+  replacedSincePass_ = false;
 }
 
 void HeadlessMachine::BeforeShownPageReplaced() {

@@ -165,6 +165,7 @@ void SdlMachine::WaitPoll() {
   RunDueSteps();
   PumpEvents();
   if (!replacedSincePass_) PresentIfDue();
+  replacedSincePass_ = false;
 }
 
 void SdlMachine::BeforeShownPageReplaced() {
