@@ -28,7 +28,6 @@ ReplayMachine& PrepareRun(Script script) {
   // The old machine goes first: the sound state it drove is reset below.
   machine::Install(std::move(owned));
   ResetProgramState();
-  host.SetStepTimerHandler(&sound::Player());
   return host;
 }
 
@@ -50,7 +49,9 @@ RunOutcome RunReplay(ReplayMachine& host) {
   } catch (const core::Failure& failure) {
     outcome.end = RunEnd::Failed;
     outcome.status = 1;
-    outcome.message = failure.what();
+    // A file error names its file, as the program's own report does.
+    outcome.message = failure.detail().empty() ? std::string(failure.what())
+                                               : failure.detail() + ": " + failure.what();
   } catch (const std::exception& error) {
     outcome.end = RunEnd::Failed;
     outcome.status = 1;

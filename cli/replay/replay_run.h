@@ -15,9 +15,8 @@ namespace replay {
 // Every subsystem's state back to the start of a run.
 void ResetProgramState();
 
-// Installs a replay machine for the script, with the speaker's timer driving the sound
-// player, on freshly reset program state. It stays installed after the run, so its frames and
-// sound log can be looked at.
+// Installs a replay machine for the script on freshly reset program state. It stays installed
+// after the run, so its frames and sound log can be looked at.
 ReplayMachine& PrepareRun(Script script);
 
 enum class RunEnd {

@@ -116,8 +116,9 @@ Script ParseScript(std::istream& in) {
         continue;
       } else if (command == "move") {
         ExpectArguments(words, 2, "move X Y");
-        action = MovePointer{static_cast<int>(NumberIn(words[1], "X", 0, machine::kPageWidth - 1)),
-                             static_cast<int>(NumberIn(words[2], "Y", 0, machine::kPageHeight - 1))};
+        const int64_t x = NumberIn(words[1], "X", 0, machine::kPageWidth - 1);
+        const int64_t y = NumberIn(words[2], "Y", 0, machine::kPageHeight - 1);
+        action = MovePointer{static_cast<int>(x), static_cast<int>(y)};
       } else if (command == "press" || command == "release") {
         action = ButtonsOf(words, command == "press");
       } else if (command == "key") {
