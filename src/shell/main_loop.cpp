@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "shell/layout.h"
 #include "shell/shell.h"
+#include "tools/tools.h"
 
 namespace shell {
 
@@ -15,7 +16,7 @@ namespace {
 // Every action gets the position of the press; only the palette and the pickers use it.
 using RegionAction = void (*)(int16_t x, int16_t y);
 
-// The twelve tools come later; until then their buttons take the press and do nothing.
+// The tools still to come take the press and do nothing.
 void ToolToCome(int16_t, int16_t) {}
 
 template <void (*Command)()>
@@ -30,15 +31,15 @@ struct ControlAction {
 
 // In the order of Control, so a control's action is found by its number.
 constexpr std::array<ControlAction, kClickRegions.size()> kActions = {{
-    {Control::Line, ToolToCome},
+    {Control::Line, RunCommand<tools::LineTool>},
     {Control::Brush, ToolToCome},
     {Control::CutAndStamp, ToolToCome},
-    {Control::Rectangle, ToolToCome},
-    {Control::FilledRectangle, ToolToCome},
-    {Control::Eraser, ToolToCome},
-    {Control::Ellipse, ToolToCome},
-    {Control::FilledEllipse, ToolToCome},
-    {Control::ColourEraser, ToolToCome},
+    {Control::Rectangle, RunCommand<tools::RectangleTool>},
+    {Control::FilledRectangle, RunCommand<tools::FilledRectangleTool>},
+    {Control::Eraser, RunCommand<tools::EraserTool>},
+    {Control::Ellipse, RunCommand<tools::EllipseTool>},
+    {Control::FilledEllipse, RunCommand<tools::FilledEllipseTool>},
+    {Control::ColourEraser, RunCommand<tools::ColourEraserTool>},
     {Control::Spray, ToolToCome},
     {Control::Fill, ToolToCome},
     {Control::Text, ToolToCome},

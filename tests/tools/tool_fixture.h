@@ -1,0 +1,127 @@
+#pragma once
+// A tool run on the running shell: the pointer follows a script, one step for each read of the
+// tool loop, and the pages are kept after every iteration so a test can see what was shown.
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "shell/running_shell_fixture.h"
+#include "tools/tools.h"
+
+struct Step {
+  int x = 0;
+  int y = 0;
+  bool left = false;
+  bool right = false;
+};
+inline Step Held(int x, int y) { return {x, y, true, false}; }
+inline Step Up(int x, int y) { return {x, y, false, false}; }
+inline Step Both(int x, int y) { return {x, y, true, true}; }
+inline Step Right(int x, int y) { return {x, y, false, true}; }
+
+// Left button down at `from`, moved in `moves` steps to `to` (whole pixels), let go there, then
+// the right button to leave.
+inline std::vector<Step> DragScript(std::pair<int, int> from, std::pair<int, int> to,
+                                    int moves = 4) {
+  std::vector<Step> script = {Held(from.first, from.second)};
+  for (int i = 1; i <= moves; ++i)
+    script.push_back(Held(from.first + (to.first - from.first) * i / moves,
+                          from.second + (to.second - from.second) * i / moves));
+  script.push_back(Up(to.first, to.second));
+  script.push_back(Right(to.first, to.second));
+  return script;
+}
+
+// The two undo tones, back to back.
+inline const std::vector<Played> kUndoTones = {{620, 33}, {650, 33}};
+
+// Pixels by position, with their colours.
+using PixelColours = std::map<std::pair<int, int>, int>;
+
+inline PixelColours Coloured(const PixelSet& set, int colour) {
+  PixelColours map;
+  for (const auto& p : set) map[p] = colour;
+  return map;
+}
+
+inline PixelSet FilledRect(int x0, int y0, int x1, int y1) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  PixelSet set;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (display::OnPage(x, y)) set.insert({x, y});
+  return set;
+}
+
+inline PixelSet RectOutline(int x0, int y0, int x1, int y1) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  PixelSet set;
+  for (const auto& p : FilledRect(x0, y0, x1, y1))
+    if (p.first == x0 || p.first == x1 || p.second == y0 || p.second == y1) set.insert(p);
+  return set;
+}
+
+class ToolTest : public RunningShellTest {
+ protected:
+  // Runs the tool until it returns; shown[i] and picture[i] are pages 0 and 5 after its
+  // iteration i, entryShown page 0 before the first. A loop that outlives its script fails.
+  void RunTool(void (*tool)(), const std::vector<Step>& script) {
+    shown.clear();
+    picture.clear();
+    size_t next = 0;
+    scripted->onPass = [&](int64_t) {
+      if (next == 0) entryShown = PageData(0);
+      else {
+        shown.push_back(PageData(0));
+        picture.push_back(PageData(5));
+      }
+      if (next == script.size()) throw StopRun{};
+      const Step& s = script[next++];
+      PointerAt(s.x, s.y, s.left, s.right);
+    };
+    try {
+      tool();
+    } catch (const StopRun&) {
+      ADD_FAILURE() << "the tool loop did not end at the right button";
+    }
+    scripted->onPass = nullptr;
+    EXPECT_EQ(next, script.size());
+    RunOutSound();
+  }
+
+  // A colour picked before the tool starts, shown in the colour well the tool comes back to.
+  void UseColour(int colour) {
+    shell::State().currentColour = static_cast<int16_t>(colour);
+    display::CopyPage(7, 0);
+    shell::RefreshStatusPanel();
+    mainScreen = PageData(0);
+  }
+
+  // Pages 5 and 6 (the picture and the undo page) painted pixel by pixel.
+  static void SetPicture(const std::function<int(int, int)>& colourAt) {
+    for (display::PageIndex page : {5, 6})
+      for (int y = 0; y < display::kHeight; ++y)
+        for (int x = 0; x < display::kWidth; ++x)
+          display::PutPixel(display::State().pages[page], x, y, colourAt(x, y));
+  }
+
+  // The pixels of a page that are not `background`, with their colours.
+  static PixelColours NotColour(const display::Page& page, int background = 15) {
+    PixelColours map;
+    for (int y = 0; y < display::kHeight; ++y)
+      for (int x = 0; x < display::kWidth; ++x)
+        if (const int c = display::PixelAt(page, x, y); c != background) map[{x, y}] = c;
+    return map;
+  }
+
+  static int PixelOf(const display::Page& page, int x, int y) {
+    return display::PixelAt(page, x, y);
+  }
+
+  display::Page entryShown{};
+  std::vector<display::Page> shown;
+  std::vector<display::Page> picture;
+};

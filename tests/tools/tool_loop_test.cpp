@@ -1,0 +1,156 @@
+// The loop all the tools share: entry on the undo page, the crosshair, erasing when the pointer
+// moved, undo by both buttons, leaving on the right button, and the main loop starting tools.
+#include "tool_fixture.h"
+
+namespace {
+
+struct NamedTool {
+  const char* name;
+  void (*routine)();
+  shell::Control button;
+};
+
+const NamedTool kTools[] = {
+    {"line", tools::LineTool, shell::Control::Line},
+    {"rectangle", tools::RectangleTool, shell::Control::Rectangle},
+    {"filled rectangle", tools::FilledRectangleTool, shell::Control::FilledRectangle},
+    {"ellipse", tools::EllipseTool, shell::Control::Ellipse},
+    {"filled ellipse", tools::FilledEllipseTool, shell::Control::FilledEllipse},
+    {"eraser", tools::EraserTool, shell::Control::Eraser},
+    {"colour eraser", tools::ColourEraserTool, shell::Control::ColourEraser},
+};
+
+// A picture every tool changes in its own way with CurrentColour 0: black above row 45,
+// red below.
+int TwoBands(int, int y) { return y < 45 ? 0 : 4; }
+
+// The crosshair at (x, y), written out: black outlines of the plus, magenta arms.
+PixelColours Crosshair(int x, int y) {
+  PixelColours map;
+  for (const auto& p : RectOutline(x - 6, y - 1, x + 6, y + 1)) map[p] = 0;
+  for (const auto& p : RectOutline(x - 1, y - 6, x + 1, y + 6)) map[p] = 0;
+  for (int d = 2; d <= 5; ++d)
+    for (auto p : {std::pair{x - d, y}, {x + d, y}, {x, y - d}, {x, y + d}}) map[p] = 13;
+  return map;
+}
+
+}  // namespace
+
+TEST_F(ToolTest, TheCrosshairShowsWhileThePointerRests) {
+  RunTool(tools::RectangleTool, {Up(100, 100), Up(100, 100), Up(101, 100), Right(101, 100)});
+  // Moved from (0, 0): wiped at once. Resting: the cursor stays, on the picture page.
+  EXPECT_TRUE(shown[0] == PageData(5));
+  EXPECT_EQ(NotColour(shown[1]), Crosshair(100, 100));
+  EXPECT_EQ(PixelOf(shown[1], 100, 100), 15);  // the centre is not drawn
+  EXPECT_TRUE(shown[2] == PageData(5));
+  EXPECT_TRUE(PageData(0) == mainScreen);
+  EXPECT_EQ(Visibility(), 0);
+  EXPECT_EQ(Sounds(), kPressSounds);
+}
+
+TEST_F(ToolTest, EntryShowsTheUndoPageUntilThePointerMoves) {
+  PaintPage(6, 2);  // the last stroke of an earlier loop, not undone
+  RunTool(tools::LineTool, {Up(0, 0), Up(0, 0), Up(30, 40), Right(30, 40)});
+  EXPECT_TRUE(entryShown == PageData(6));
+  // At (0, 0) nothing moved: the undo page stays, under the cursor's on-page part.
+  PixelColours expected = NotColour(PageData(6), 2);
+  for (const auto& [p, c] : Crosshair(0, 0))
+    if (display::OnPage(p.first, p.second)) expected[p] = c;
+  EXPECT_EQ(NotColour(shown[1], 2), expected);
+  EXPECT_TRUE(shown[2] == PageData(5));
+}
+
+TEST_F(ToolTest, UndoByBothButtonsTwiceForEveryTool) {
+  for (const NamedTool& tool : kTools) {
+    SCOPED_TRACE(tool.name);
+    SetPicture(TwoBands);
+    const display::Page before = PageData(5);
+    display::CopyPage(7, 0);
+    host->ClearSoundLog();
+    std::vector<Step> script = DragScript({100, 40}, {112, 55}, 3);
+    script.pop_back();
+    for (int i = 0; i < 2; ++i) {
+      script.push_back(Both(112, 55));
+      script.push_back(Up(112, 55));
+    }
+    script.push_back(Right(112, 55));
+    RunTool(tool.routine, script);
+    // The stroke was committed, then taken back by the first undo; the second changed nothing.
+    EXPECT_FALSE(picture[4] == before);
+    EXPECT_TRUE(picture[5] == before);
+    EXPECT_TRUE(shown[5] == before);
+    EXPECT_TRUE(picture[7] == before);
+    EXPECT_TRUE(PageData(5) == before);
+    EXPECT_TRUE(PageData(6) == before);
+    EXPECT_TRUE(PageData(0) == mainScreen);
+    EXPECT_EQ(Sounds(), Concat({kPressSounds, kUndoTones, kUndoTones}));
+  }
+}
+
+TEST_F(ToolTest, UndoTakesBackOnlyTheLastStroke) {
+  UseColour(4);
+  std::vector<Step> script = DragScript({10, 10}, {10, 20}, 2);
+  script.pop_back();
+  for (const Step& s : DragScript({50, 10}, {50, 20}, 2)) script.push_back(s);
+  script.insert(script.end() - 1, {Both(50, 20), Up(50, 20)});
+  RunTool(tools::LineTool, script);
+  EXPECT_EQ(NotColour(PageData(5)), Coloured(Column(10, 10, 20), 4));
+  EXPECT_TRUE(PageData(6) == PageData(5));
+}
+
+TEST_F(ToolTest, TheRightButtonEndsADragWithoutCommitting) {
+  UseColour(4);
+  for (const NamedTool& tool : kTools) {
+    SCOPED_TRACE(tool.name);
+    SetPicture(TwoBands);
+    const display::Page before = PageData(5);
+    display::CopyPage(7, 0);
+    std::vector<Step> script = DragScript({100, 60}, {120, 80}, 3);
+    script.erase(script.end() - 2);  // left let go and right pressed between two iterations
+    RunTool(tool.routine, script);
+    if (tool.button == shell::Control::Eraser || tool.button == shell::Control::ColourEraser)
+      EXPECT_FALSE(PageData(5) == before);  // stamps commit as they go
+    else
+      EXPECT_TRUE(PageData(5) == before);
+    EXPECT_TRUE(PageData(6) == before);
+    EXPECT_TRUE(PageData(0) == mainScreen);
+    EXPECT_EQ(Visibility(), 0);
+  }
+}
+
+TEST_F(ToolTest, BothButtonsDuringADragStillCommitOnRelease) {
+  UseColour(4);
+  RunTool(tools::LineTool, {Held(100, 100), Held(110, 100), Both(110, 100), Held(115, 100),
+                            Up(120, 100), Right(120, 100)});
+  EXPECT_EQ(NotColour(PageData(5)), Coloured(Row(100, 100, 120), 4));
+  EXPECT_EQ(NotColour(PageData(6)), PixelColours{});
+  EXPECT_EQ(Sounds(), Concat({kPressSounds, kUndoTones}));
+}
+
+TEST_F(ToolTest, TheMainLoopStartsEachToolWithTheButtonStillHeld) {
+  // Held on from the button press, the first iteration starts a stroke on the button's spot:
+  // the main loop's pass reads the first step, the tool the rest.
+  const auto stripes = [](int x, int) { return x % 2 ? 0 : 4; };
+  std::vector<display::Page> results;
+  for (const NamedTool& tool : kTools) {
+    SCOPED_TRACE(tool.name);
+    const shell::ButtonBox box = shell::BoxOf(tool.button);
+    const int x = box.x0 + 10, y = box.y0 + 10;
+    const std::vector<Step> steps = {Held(x, y), Held(x, y), Held(x + 12, y + 20),
+                                     Up(x + 12, y + 20), Right(x + 12, y + 20)};
+    SetPicture(stripes);
+    display::CopyPage(7, 0);
+    host->ClearSoundLog();
+    RunTool(shell::MainLoopPass, steps);
+    EXPECT_EQ(Sounds(), kPressSounds);
+    EXPECT_TRUE(PageData(0) == mainScreen);
+    const display::Page started = PageData(5);
+
+    SetPicture(stripes);
+    display::CopyPage(7, 0);
+    RunTool(tool.routine, std::vector<Step>(steps.begin() + 1, steps.end()));
+    EXPECT_TRUE(started == PageData(5));
+    for (const display::Page& other : results) EXPECT_FALSE(other == started);
+    results.push_back(started);
+  }
+}
