@@ -31,8 +31,6 @@ struct Frame {
 };
 constexpr std::array<Frame, 3> kFrames = {{{0, 0}, {1, 14}, {2, 0}}};
 
-}  // namespace
-
 // Black, yellow, black; the innermost frame lies just round the erased block.
 void DrawEraserFrame(Point at) {
   for (const Frame& f : kFrames)
@@ -40,6 +38,8 @@ void DrawEraserFrame(Point at) {
                       At(at.x + 6 - f.inset, at.y + 5 - f.inset), f.colour, std::nullopt,
                       display::LineKind::Box);
 }
+
+}  // namespace
 
 void EraserTool() { RunStampingTool({shell::Control::Eraser, EraseBlock, DrawEraserFrame}); }
 

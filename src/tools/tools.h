@@ -51,7 +51,4 @@ struct StampingTool {
 void RunRubberBandTool(const RubberBandTool& tool);
 void RunStampingTool(const StampingTool& tool);
 
-// The eraser's frame: three nested box outlines round the erased block.
-void DrawEraserFrame(Point at);
-
 }  // namespace tools
