@@ -1,59 +1,20 @@
 #include "replay/replay_machine.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <type_traits>
 #include <variant>
 
 #include "core/failure.h"
 #include "page_png.h"
-#include "pictures/pictures.h"
-#include "replay/frame_png.h"
+#include "plane_output.h"
 
 namespace replay {
 
 namespace {
 
-// Picture files name no directory, so the files are written from BASE's directory, and the
-// program's own directory is entered again afterwards. BASE's extension, if it has one, is the
-// files' extension: MORVIX.ART gives MORVIX0.ART ... MORVIX3.ART.
 void WritePlanes(const std::string& base, int line) {
-  const std::filesystem::path path(base);
-  std::string stem = path.filename().string(), extension = ".GRA";
-  const size_t dot = stem.rfind('.');
-  if (dot != std::string::npos) {
-    extension = stem.substr(dot);
-    stem.resize(dot);
-  }
-  const auto fail = [&](const std::string& why) {
-    throw ActionFailed{line, "cannot write " + base + ": " + why};
-  };
-  int home = -1;
-  if (path.has_parent_path()) {
-    home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (home < 0) fail(std::strerror(errno));
-    if (::chdir(path.parent_path().c_str()) != 0) {
-      const int error = errno;
-      ::close(home);
-      fail(std::strerror(error));
-    }
-  }
-  std::string problem;
-  try {
-    pictures::SavePlanePicture(stem, extension);
-  } catch (const core::Failure& failure) {
-    problem = failure.what();
-  }
-  if (home >= 0) {
-    const bool back = ::fchdir(home) == 0;
-    ::close(home);
-    if (!back) fail("cannot enter the run's directory again");
-  }
-  if (!problem.empty()) fail(problem);
+  std::string error;
+  if (!cli::SavePlanesAs(base, error)) throw ActionFailed{line, error};
 }
 
 }  // namespace
@@ -81,7 +42,10 @@ void ReplayMachine::FlushFrames() {
     char name[16];
     std::snprintf(name, sizeof name, "%06zu.png", ++framesWritten_);
     std::string error;
-    if (!WriteFramePng(frame, (framesDirectory_ / name).string(), error)) {
+    machine::PlaneView view;
+    for (int k = 0; k < 4; ++k) view.plane[k] = frame.planes.data() + k * machine::kPlaneBytes;
+    if (!cli::WritePlanesPng(view, frame.arrowVisible, frame.arrowX, frame.arrowY,
+                             (framesDirectory_ / name).string(), error)) {
       throw ActionFailed{0, error};
     }
   }

@@ -1,0 +1,52 @@
+#include "plane_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "core/failure.h"
+#include "pictures/pictures.h"
+
+namespace cli {
+
+bool SavePlanesAs(const std::string& base, std::string& error) {
+  const std::filesystem::path path(base);
+  std::string stem = path.filename().string(), extension = ".GRA";
+  const size_t dot = stem.rfind('.');
+  if (dot != std::string::npos) {
+    extension = stem.substr(dot);
+    stem.resize(dot);
+  }
+  const auto fail = [&](const std::string& why) {
+    error = "cannot write " + base + ": " + why;
+    return false;
+  };
+  int home = -1;
+  if (path.has_parent_path()) {
+    home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (home < 0) return fail(std::strerror(errno));
+    if (::chdir(path.parent_path().c_str()) != 0) {
+      const int why = errno;
+      ::close(home);
+      return fail(std::strerror(why));
+    }
+  }
+  std::string problem;
+  try {
+    pictures::SavePlanePicture(stem, extension);
+  } catch (const core::Failure& failure) {
+    problem = failure.what();
+  }
+  if (home >= 0) {
+    const bool back = ::fchdir(home) == 0;
+    ::close(home);
+    if (!back) return fail("cannot enter the current folder again");
+  }
+  if (!problem.empty()) return fail(problem);
+  return true;
+}
+
+}  // namespace cli
