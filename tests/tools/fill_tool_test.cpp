@@ -95,12 +95,26 @@ TEST_F(FillTest, TheFillCompletesARegionOfManyThousandSeeds) {
 }
 
 // A fill that changes nothing leaves the undo page alone; one that does saves it first.
+namespace {
+
+// A fill reads the pointer twice, so each held iteration takes two steps of a script.
+std::vector<Step> HeldFor(int iterations, int x, int y) {
+  return std::vector<Step>(2 * iterations, Held(x, y));
+}
+
+std::vector<Step> Then(std::vector<Step> first, std::initializer_list<Step> more) {
+  first.insert(first.end(), more);
+  return first;
+}
+
+}  // namespace
+
 TEST_F(FillTest, UndoAfterAHeldClickTakesTheFillBack) {
   SetPicture(Diagonal);
   UseColour(4);
-  RunTool(tools::FillTool, {Held(10, 100), Held(10, 100), Held(10, 100), Up(10, 100),
-                            Both(10, 100), Up(10, 100), Right(10, 100)});
-  EXPECT_EQ(AllOf(picture[2]), DiagonalFilled({Side::Left}, 4));
+  RunTool(tools::FillTool, Then(HeldFor(3, 10, 100), {Up(10, 100), Both(10, 100), Up(10, 100),
+                                                      Right(10, 100)}));
+  EXPECT_EQ(AllOf(picture[5]), DiagonalFilled({Side::Left}, 4));
   EXPECT_EQ(AllOf(PageData(5)), DiagonalFilled({}, 4));
   EXPECT_EQ(AllOf(PageData(6)), DiagonalFilled({}, 4));
   EXPECT_EQ(Sounds(), Concat({kPressSounds, kUndoTones}));
@@ -109,9 +123,11 @@ TEST_F(FillTest, UndoAfterAHeldClickTakesTheFillBack) {
 TEST_F(FillTest, UndoAfterADragAcrossTwoRegionsTakesBackTheSecond) {
   SetPicture(Diagonal);
   UseColour(4);
-  RunTool(tools::FillTool, {Held(10, 100), Held(10, 100), Held(300, 50), Held(300, 50),
-                            Up(300, 50), Both(300, 50), Up(300, 50), Right(300, 50)});
-  EXPECT_EQ(AllOf(picture[3]), DiagonalFilled({Side::Left, Side::Right}, 4));
+  std::vector<Step> script = HeldFor(2, 10, 100);
+  for (const Step& s : HeldFor(2, 300, 50)) script.push_back(s);
+  RunTool(tools::FillTool,
+          Then(script, {Up(300, 50), Both(300, 50), Up(300, 50), Right(300, 50)}));
+  EXPECT_EQ(AllOf(picture[7]), DiagonalFilled({Side::Left, Side::Right}, 4));
   EXPECT_EQ(AllOf(PageData(5)), DiagonalFilled({Side::Left}, 4));
   EXPECT_EQ(AllOf(PageData(6)), DiagonalFilled({Side::Left}, 4));
 }
