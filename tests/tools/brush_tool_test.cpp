@@ -181,3 +181,41 @@ TEST_F(BrushTest, LeavesThePointerRangeAtTheWholeScreen) {
   EXPECT_TRUE(PageData(0) == mainScreen);
   EXPECT_EQ(Sounds(), kPressSounds);
 }
+
+// The main loop's buttons start the three painting tools, the button still held.
+TEST_F(ToolTest, TheMainLoopStartsTheBrushTheSprayAndTheFill) {
+  struct Started {
+    const char* name;
+    void (*routine)();
+    shell::Control button;
+  };
+  const Started tools[] = {
+      {"brush", tools::BrushTool, shell::Control::Brush},
+      {"spray", tools::SprayTool, shell::Control::Spray},
+      {"fill", tools::FillTool, shell::Control::Fill},
+  };
+  const auto stripes = [](int, int y) { return y % 8 ? 15 : 4; };
+  shell::State().brushShape = 1;
+  UseColour(2);
+  for (const Started& tool : tools) {
+    SCOPED_TRACE(tool.name);
+    const shell::ButtonBox box = shell::BoxOf(tool.button);
+    const int x = box.x0 + 10, y = box.y0 + 10;
+    const std::vector<Step> steps = {Held(x, y), Held(x, y), Held(x, y),
+                                     Up(x, y),   Right(x, y)};
+    SetPicture(stripes);
+    const display::Page before = PageData(5);
+    display::CopyPage(7, 0);
+    host->ClearSoundLog();
+    RunTool(shell::MainLoopPass, steps);
+    EXPECT_EQ(Sounds(), kPressSounds);
+    EXPECT_TRUE(PageData(0) == mainScreen);
+    const display::Page started = PageData(5);
+    EXPECT_FALSE(started == before);
+
+    SetPicture(stripes);
+    display::CopyPage(7, 0);
+    RunTool(tool.routine, std::vector<Step>(steps.begin() + 1, steps.end()));
+    EXPECT_TRUE(started == PageData(5));
+  }
+}
