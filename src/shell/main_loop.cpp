@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "shell/layout.h"
 #include "shell/shell.h"
+#include "tools/paint_tools.h"
 #include "tools/tools.h"
 
 namespace shell {
@@ -32,7 +33,7 @@ struct ControlAction {
 // In the order of Control, so a control's action is found by its number.
 constexpr std::array<ControlAction, kClickRegions.size()> kActions = {{
     {Control::Line, RunCommand<tools::LineTool>},
-    {Control::Brush, ToolToCome},
+    {Control::Brush, RunCommand<tools::BrushTool>},
     {Control::CutAndStamp, ToolToCome},
     {Control::Rectangle, RunCommand<tools::RectangleTool>},
     {Control::FilledRectangle, RunCommand<tools::FilledRectangleTool>},
@@ -40,8 +41,8 @@ constexpr std::array<ControlAction, kClickRegions.size()> kActions = {{
     {Control::Ellipse, RunCommand<tools::EllipseTool>},
     {Control::FilledEllipse, RunCommand<tools::FilledEllipseTool>},
     {Control::ColourEraser, RunCommand<tools::ColourEraserTool>},
-    {Control::Spray, ToolToCome},
-    {Control::Fill, ToolToCome},
+    {Control::Spray, RunCommand<tools::SprayTool>},
+    {Control::Fill, RunCommand<tools::FillTool>},
     {Control::Text, ToolToCome},
     {Control::Save, RunCommand<SaveCommand>},
     {Control::Load, RunCommand<LoadCommand>},
