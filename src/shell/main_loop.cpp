@@ -34,7 +34,7 @@ struct ControlAction {
 constexpr std::array<ControlAction, kClickRegions.size()> kActions = {{
     {Control::Line, RunCommand<tools::LineTool>},
     {Control::Brush, RunCommand<tools::BrushTool>},
-    {Control::CutAndStamp, ToolToCome},
+    {Control::CutAndStamp, RunCommand<tools::CutAndStampTool>},
     {Control::Rectangle, RunCommand<tools::RectangleTool>},
     {Control::FilledRectangle, RunCommand<tools::FilledRectangleTool>},
     {Control::Eraser, RunCommand<tools::EraserTool>},
@@ -43,7 +43,7 @@ constexpr std::array<ControlAction, kClickRegions.size()> kActions = {{
     {Control::ColourEraser, RunCommand<tools::ColourEraserTool>},
     {Control::Spray, RunCommand<tools::SprayTool>},
     {Control::Fill, RunCommand<tools::FillTool>},
-    {Control::Text, ToolToCome},
+    {Control::Text, RunCommand<tools::TextTool>},
     {Control::Save, RunCommand<SaveCommand>},
     {Control::Load, RunCommand<LoadCommand>},
     {Control::New, RunCommand<NewCommand>},

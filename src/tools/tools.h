@@ -2,6 +2,7 @@
 // The drawing tools: each takes over the screen as the canvas, polls the pointer in a loop of
 // its own under a cursor of its own, and gives the main screen back on the right button.
 // The loop is written once (tool_loop.cpp); each tool hands it its own answers.
+#include <array>
 #include <cstdint>
 
 #include "display/display.h"
@@ -19,6 +20,16 @@ void EllipseTool();          // outlines centred on the press
 void FilledEllipseTool();    // the same, filled
 void EraserTool();           // whitens a small block
 void ColourEraserTool();     // whitens only CurrentColour in it
+void TextTool();             // a typed message stamped in big shadowed letters
+void CutAndStampTool();      // a box cut out of the picture and stamped anywhere
+
+// The cut-and-stamp tool's block. A selection reaches less than this far from its start
+// (across plus down); the buffer holds the largest block such a selection makes, 8010 words,
+// so every box a child can drag is cut whole.
+inline constexpr int kSelectionReach = 350;
+inline constexpr int kBlockBufferCapacity = 8010;
+using BlockBufferWords = std::array<int16_t, kBlockBufferCapacity>;
+BlockBufferWords& BlockBuffer();
 
 // --- Steps the loops share -----------------------------------------------------------------
 // Page 0 active and shown, cleared, the undo page on it.

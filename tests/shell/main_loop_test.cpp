@@ -68,7 +68,7 @@ TEST(ClickRegionsTest, NoPixelLiesInTwoRegions) {
 class MainLoopTest : public RunningShellTest {};
 
 TEST_F(MainLoopTest, PressesThatDoNothing) {
-  // Nothing without the left button, outside every region, or on a tool button still to come.
+  // Nothing without the left button or outside every region.
   struct Case {
     const char* what;
     int x, y;
@@ -78,8 +78,6 @@ TEST_F(MainLoopTest, PressesThatDoNothing) {
       {"right button over the palette", 300, 190, false, true},
       {"left outside every region", 167, 9, true, false},
       {"left on the colour well", 10, 188, true, false},
-      {"left on the text button", 290, 150, true, false},
-      {"left on the cut-and-stamp button", 311, 45, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
