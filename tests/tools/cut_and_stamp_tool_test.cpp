@@ -1,5 +1,7 @@
 // The cut-and-stamp tool: a move, a copy by undoing the cut, undo after a stamp, the reach of
 // a selection, both buttons while selecting, and the two largest selections cut whole.
+#include <set>
+
 #include "tool_fixture.h"
 
 namespace {
@@ -159,4 +161,31 @@ TEST_F(CutAndStampTest, TheCutAndStampButtonStartsTheTool) {
   EXPECT_TRUE(PageData(0) == mainScreen);
   // The drag saved the undo page, which only the tool does.
   EXPECT_EQ(Seen(6), Expected(std::nullopt, std::nullopt, {}));
+}
+
+TEST_F(CutAndStampTest, ARestingPointerShowsTheBlockUnderAHand) {
+  const Box block{20, 30, 40, 45};
+  RunTool(tools::CutAndStampTool, {Held(20, 30), Held(40, 45), Up(40, 45), Up(100, 100),
+                                   Up(100, 100), Right(100, 100)});
+  ASSERT_EQ(shown.size(), 5u);
+  // Moving, the preview and hand are wiped in the same iteration; resting, they stay.
+  EXPECT_TRUE(shown[3] == picture[3]);
+  const PixelColours preview = Expected(block, std::pair{100, 100}, block);
+  std::set<int> handColours;
+  size_t handPixels = 0;
+  for (const auto& [p, c] : NotColour(shown[4], -1)) {
+    if (preview.at(p) == c) continue;
+    ++handPixels;
+    handColours.insert(c);
+    // The 21 by 16 hand round the block's centre (110, 107.5), starting at (103, 112).
+    EXPECT_TRUE(p.first >= 103 && p.first <= 118 && p.second >= 99 && p.second <= 119)
+        << p.first << "," << p.second;
+  }
+  EXPECT_GT(handPixels, 40u);
+  ASSERT_EQ(handColours.size(), 1u);
+  EXPECT_GE(*handColours.begin(), 9);
+  EXPECT_LE(*handColours.begin(), 13);
+  EXPECT_EQ(PixelOf(shown[4], 103, 112), *handColours.begin());
+  // Nothing of it reaches the picture.
+  EXPECT_EQ(Seen(5), Expected(block, std::nullopt, block));
 }

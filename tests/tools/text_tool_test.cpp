@@ -166,8 +166,8 @@ TEST_F(TextToolTest, EscLeavesEverythingAsItWas) {
 
 TEST_F(TextToolTest, TheBoxChangesColourRoundTheMessagesPlace) {
   SetPicture([](int, int) { return 15; });
-  RunText(Typed("ok\r"), {Up(50, 40), Up(50, 40), Right(50, 40)});
-  ASSERT_EQ(shown.size(), 2u);
+  RunText(Typed("ok\r"), {Up(50, 40), Up(50, 40), Up(80, 60), Right(80, 60)});
+  ASSERT_EQ(shown.size(), 3u);
   // The box spans the two letters' 18 pixels and the 9 rows.
   const PixelSet outline = RectOutline(50, 40, 68, 48);
   for (size_t i = 0; i < 2; ++i) {
@@ -183,6 +183,10 @@ TEST_F(TextToolTest, TheBoxChangesColourRoundTheMessagesPlace) {
     EXPECT_EQ(colours, (std::set<int>{b - 1, b}));
   }
   EXPECT_EQ(BoxColourAfter(0), 12);
+  // Moved, the old box is wiped and the new one drawn after it.
+  PixelSet moved;
+  for (const auto& [p, c] : NotColour(shown[2])) moved.insert(p);
+  EXPECT_EQ(moved, RectOutline(80, 60, 98, 68));
   EXPECT_EQ(Sounds(), Concat({kPressSounds, {{500, 33}, {400, 33}}}));
 }
 
