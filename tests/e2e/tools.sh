@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The drawing tools in the real window under Xvfb, driven by real mouse drags: a colour, a line,
-# a filled ellipse, both buttons to take the ellipse back, another line, the right button back
-# to the main screen, a name and SAVE. The four saved files must match, byte for byte, the ones
+# a filled ellipse, both buttons to take the ellipse back, another line, a message typed with
+# the text tool and placed with a click, the right button back to the main screen, a name and
+# SAVE. The four saved files must match, byte for byte, the ones
 # quortel-replay saves after the same actions at the same picture pixels.
 #
 #   tools.sh PAINT REPLAY DRAW COMPARE PICTURES
@@ -60,6 +61,9 @@ ellipse_button=(240 111) # the filled ellipse
 line1=(30 40 140 90)
 ellipse=(100 140 130 160)
 line2=(40 170 150 120)
+text_button=(290 150)
+message=HELLO
+text_at=(170 60)
 name_field=(80 27)
 save_button=(75 51)
 name=TOYS
@@ -91,6 +95,10 @@ steps=10
   click "${line_button[@]}"
   drag "${line2[@]}"
   echo "shot canvas.png"
+  echo "press right"; echo "wait 100"; echo "release right"; echo "wait 1000"
+  click "${text_button[@]}" 500
+  echo "key $message<Enter>"; echo "wait 1000"
+  click "${text_at[@]}" 500
   echo "press right"; echo "wait 100"; echo "release right"; echo "wait 1000"
   click "${name_field[@]}" 300
   echo "key $name<Enter>"; echo "wait 500"
@@ -160,6 +168,14 @@ right_click
 real_click "${line_button[@]}"
 real_drag "${line2[@]}"
 shot canvas.png
+right_click
+# The message: typed on its own page, then stamped where the click is. The box round it changes
+# colour at random, but only on the screen, never in the picture.
+real_click "${text_button[@]}" 0.8
+alive
+xdotool type --delay 150 "$message"; sleep 0.3; xdotool key Return; sleep 1
+real_click "${text_at[@]}" 0.5
+shot text.png
 right_click
 real_click "${name_field[@]}" 0.5
 alive
