@@ -17,9 +17,6 @@ namespace {
 // Every action gets the position of the press; only the palette and the pickers use it.
 using RegionAction = void (*)(int16_t x, int16_t y);
 
-// The tools still to come take the press and do nothing.
-void ToolToCome(int16_t, int16_t) {}
-
 template <void (*Command)()>
 void RunCommand(int16_t, int16_t) {
   Command();

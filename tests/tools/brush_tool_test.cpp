@@ -95,7 +95,9 @@ TEST_F(BrushTest, TheRoundShapesAreSolidDiscs) {
       while (disc.count({100 + width + 1, 100 + dy})) ++width;
       for (int dx = -width; dx <= width; ++dx) EXPECT_EQ(disc.count({100 + dx, 100 + dy}), 1u);
       EXPECT_EQ(disc.count({100 + width + 1, 100 + dy}), 0u);
-      if (dy == 0) EXPECT_EQ(width, c.across);
+      if (dy == 0) {
+        EXPECT_EQ(width, c.across);
+      }
     }
   }
 }
