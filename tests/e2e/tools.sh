@@ -13,12 +13,8 @@ set -uo pipefail
 
 paint=$1 replay=$2 draw=$3 compare=$4 pictures=$5
 
-for tool in Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (Debian: xvfb, xdotool, imagemagick)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/real_window.sh"
+require_display_tools
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quortel-e2e-tools-XXXXXX")
 xvfb_pid= app_pid=
@@ -111,25 +107,10 @@ done
 
 # --- The real window ---------------------------------------------------------------------------
 cd "$work/real" || exit 1
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-export DISPLAY=:$(cat "$work/display")
-export SDL_AUDIODRIVER=dummy
-# SDL and X keep a little memory to the end of the process: not the program's leaks.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0
+start_display
 
-"$paint" >"$work/real/app.out" 2>"$work/real/app.err" &
-app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quortel Paint$' | head -n 1)
-[ -n "$window" ] || fail "no window appeared"
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
-echo "window $window at $X,$Y, $WIDTH x $HEIGHT"
+start_program "$work/real"
 
-# The window point over the centre of picture pixel (px, py).
-window_x() { echo $((X + (2 * $1 + 1) * WIDTH / 640)); }
-window_y() { echo $((Y + (2 * $1 + 1) * HEIGHT / 400)); }
 move() { xdotool mousemove "$(window_x "$1")" "$(window_y "$2")"; }
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"; }
 # The program polls 400 times a second: every step is held long enough to be seen many times.
