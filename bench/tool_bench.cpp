@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "display/display.h"
@@ -29,19 +28,8 @@ machine::HeadlessMachine& Headless() {
   return dynamic_cast<machine::HeadlessMachine&>(machine::Host());
 }
 
-// The line tool's band: PenSize + 1 lines on a side, the pointer h in from the corner.
-void ThickLine(display::Point start, display::Point end) {
-  const int size = shell::State().penSize;
-  const int h = size / 2;
-  const int colour = shell::State().currentColour;
-  for (int i = 0; i <= size; ++i)
-    for (int j = 0; j <= size; ++j)
-      display::DrawLine({static_cast<int16_t>(start.x + i - h), static_cast<int16_t>(start.y + j - h)},
-                        {static_cast<int16_t>(end.x + i - h), static_cast<int16_t>(end.y + j - h)},
-                        colour, std::nullopt, display::LineKind::Line);
-}
-
-void BM_LineToolBandIteration(benchmark::State& state) {
+// A fresh canvas with the pen of the benchmark, as the line tool shows it on entry.
+void FreshCanvas() {
   display::Reset();
   input::Reset();
   shell::Reset();
@@ -49,19 +37,27 @@ void BM_LineToolBandIteration(benchmark::State& state) {
   shell::State().penSize = kPenSize;
   shell::State().currentColour = 4;
   tools::EnterCanvas();
+}
+
+// The pointer moves back and forth between two ends, so every iteration sees it moved.
+constexpr display::Point kEnds[2] = {{200, 140}, {210, 150}};
+
+display::Point ReadMovedPointer(int& k) {
+  Headless().SetPointer({kEnds[k].x, kEnds[k].y, true, false});
+  k ^= 1;
+  const input::PointerReading r = input::ReadPointer();
+  return {r.x, r.y};
+}
+
+void BM_LineToolBandIteration(benchmark::State& state) {
+  FreshCanvas();
   display::CopyPage(0, 5);
   display::CopyPage(5, 6);  // the stroke has begun
-  // The pointer moves back and forth between two ends, so every iteration sees it moved.
-  const machine::HostPointer ends[2] = {{200, 140, true, false},
-                                        {210, 150, true, false}};
   display::Point last = kPress;
   int k = 0;
   for (auto _ : state) {
-    Headless().SetPointer(ends[k]);
-    k ^= 1;
-    const input::PointerReading r = input::ReadPointer();
-    const display::Point at = {r.x, r.y};
-    ThickLine(kPress, at);
+    const display::Point at = ReadMovedPointer(k);
+    tools::ThickLine(kPress, at);
     tools::DrawCrosshair(at);
     tools::EraseIfMoved(at, last);
     benchmark::ClobberMemory();
@@ -74,16 +70,10 @@ BENCHMARK(BM_LineToolBandIteration);
 
 // Where the iteration's time goes: the band's 36 lines alone, and the rest alone.
 void BM_LineToolBandLinesOnly(benchmark::State& state) {
-  display::Reset();
-  shell::Reset();
-  display::ChooseScreenPages();
-  shell::State().penSize = kPenSize;
-  shell::State().currentColour = 4;
-  tools::EnterCanvas();
-  const display::Point ends[2] = {{200, 140}, {210, 150}};
+  FreshCanvas();
   int k = 0;
   for (auto _ : state) {
-    ThickLine(kPress, ends[k]);
+    tools::ThickLine(kPress, kEnds[k]);
     k ^= 1;
     benchmark::ClobberMemory();
   }
@@ -91,20 +81,11 @@ void BM_LineToolBandLinesOnly(benchmark::State& state) {
 BENCHMARK(BM_LineToolBandLinesOnly);
 
 void BM_LineToolBandWithoutLines(benchmark::State& state) {
-  display::Reset();
-  input::Reset();
-  shell::Reset();
-  display::ChooseScreenPages();
-  tools::EnterCanvas();
-  const machine::HostPointer ends[2] = {{200, 140, true, false},
-                                        {210, 150, true, false}};
+  FreshCanvas();
   display::Point last = kPress;
   int k = 0;
   for (auto _ : state) {
-    Headless().SetPointer(ends[k]);
-    k ^= 1;
-    const input::PointerReading r = input::ReadPointer();
-    const display::Point at = {r.x, r.y};
+    const display::Point at = ReadMovedPointer(k);
     tools::DrawCrosshair(at);
     tools::EraseIfMoved(at, last);
     benchmark::ClobberMemory();

@@ -8,8 +8,6 @@
 
 namespace tools {
 
-namespace {
-
 void ThickLine(Point start, Point end) {
   const int size = shell::State().penSize;
   const int h = size / 2;
@@ -23,8 +21,6 @@ void ThickLine(Point start, Point end) {
                         colour, std::nullopt, display::LineKind::Line);
     }
 }
-
-}  // namespace
 
 void LineTool() { RunRubberBandTool({shell::Control::Line, ThickLine, ThickLine}); }
 

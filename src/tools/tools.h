@@ -14,6 +14,8 @@ using display::Point;
 
 // --- The tools, started from their buttons ------------------------------------------------
 void LineTool();             // thick lines by PenSize
+// The line tool's stroke: PenSize + 1 parallel lines on a side, in CurrentColour.
+void ThickLine(Point start, Point end);
 void RectangleTool();        // box outlines
 void FilledRectangleTool();  // filled boxes
 void EllipseTool();          // outlines centred on the press
