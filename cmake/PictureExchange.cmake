@@ -1,0 +1,1 @@
+# quortel-export and quortel-import.
