@@ -1,0 +1,224 @@
+#include "picture_exchange.h"
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "core/text.h"
+#include "display/display.h"
+#include "machine/frame_image.h"
+#include "shell/shell.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kPaletteSize = static_cast<int>(machine::kPaletteArgb.size());
+constexpr int kWhite = 15;
+// A photo of a few tens of megapixels still fits; a PNG that claims more is refused before
+// its pixels are held in memory.
+constexpr uint64_t kLargestImport = uint64_t{1} << 25;
+
+int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+
+// By distance in RGB; on a tie the lower colour number.
+int NearestColour(int r, int g, int b) {
+  int best = 0;
+  long bestDistance = LONG_MAX;
+  for (int c = 0; c < kPaletteSize; ++c) {
+    const uint32_t argb = machine::kPaletteArgb[c];
+    const long dr = r - Channel(argb, 16), dg = g - Channel(argb, 8), db = b - Channel(argb, 0);
+    const long distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      best = c;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// Of `from` pixels stretched over `to`, the one under the centre of pixel i.
+int64_t PixelUnderCentre(int64_t i, int64_t to, int64_t from) {
+  return (2 * i + 1) * from / (2 * to);
+}
+
+// The source pixels that stand for target pixel t when `source` pixels are laid over `target`
+// ones: those whose centres fall inside it, or when none does (enlarging), the one under its
+// centre. Every source pixel belongs to at most one target pixel.
+struct Span {
+  int64_t first = 0;
+  int64_t end = 0;
+};
+Span SourceSpan(int64_t t, int64_t target, int64_t source) {
+  // The first source pixel whose centre is at or right of target pixel t's left edge.
+  const auto firstCentreFrom = [&](int64_t edge) {
+    const int64_t numerator = 2 * edge * source - target, denominator = 2 * target;
+    return numerator <= 0 ? int64_t{0} : (numerator + denominator - 1) / denominator;
+  };
+  Span span{firstCentreFrom(t), firstCentreFrom(t + 1)};
+  if (span.end <= span.first) {
+    span.first = PixelUnderCentre(t, target, source);
+    span.end = span.first + 1;
+  }
+  return span;
+}
+
+// Where a PNG lands on the page. The page fills a 4:3 screen, so its pixels are 1.2 times
+// taller than wide; the PNG's pixels are taken as square, except that a PNG of the page's own
+// size is the page itself.
+struct Placement {
+  int left = 0;
+  int top = 0;
+  int width = display::kWidth;
+  int height = display::kHeight;
+};
+Placement PlaceOnScreen(int64_t width, int64_t height) {
+  Placement p;
+  if (width == display::kWidth && height == display::kHeight) return p;
+  if (3 * width >= 4 * height) {
+    // At least as wide as 4:3: the full width, and rows for its shape.
+    p.height = static_cast<int>((1600 * height + 3 * width) / (6 * width));
+  } else {
+    // Narrower: the full height, and columns for its shape.
+    p.width = static_cast<int>((480 * width + height) / (2 * height));
+  }
+  p.width = std::max(p.width, 1);
+  p.height = std::max(p.height, 1);
+  p.left = (display::kWidth - p.width) / 2;
+  p.top = (display::kHeight - p.height) / 2;
+  return p;
+}
+
+std::vector<Span> Spans(int target, int64_t source) {
+  std::vector<Span> spans(target);
+  for (int t = 0; t < target; ++t) spans[t] = SourceSpan(t, target, source);
+  return spans;
+}
+
+}  // namespace
+
+std::optional<std::string> PictureNameFrom(std::string_view argument) {
+  const std::string name = core::UpperCase(argument);
+  if (name.empty() || name.size() > shell::kLongestPictureName) return std::nullopt;
+  for (const char c : name)
+    if (c < '?' || c > 'Z') return std::nullopt;
+  return name;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+PngSize ExportSize(int scale) {
+  if (scale == 0) return {display::kWidth, display::kHeight};
+  return {display::kWidth * scale, display::kWidth * 3 / 4 * scale};
+}
+
+bool WritePagePng(const std::string& path, PngSize size, std::string& error) {
+  const display::Page& page = display::State().pages[0];
+  std::vector<uint8_t> indices(static_cast<size_t>(size.width) * size.height);
+  for (int y = 0; y < size.height; ++y) {
+    const int py = static_cast<int>(PixelUnderCentre(y, size.height, display::kHeight));
+    uint8_t* row = &indices[static_cast<size_t>(y) * size.width];
+    for (int x = 0; x < size.width; ++x)
+      row[x] = static_cast<uint8_t>(display::PixelAt(
+          page, static_cast<int>(PixelUnderCentre(x, size.width, display::kWidth)), py));
+  }
+  std::array<uint8_t, 3 * kPaletteSize> colormap;
+  for (int c = 0; c < kPaletteSize; ++c)
+    for (int i = 0; i < 3; ++i)
+      colormap[3 * c + i] = static_cast<uint8_t>(Channel(machine::kPaletteArgb[c], 16 - 8 * i));
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(size.width);
+  image.height = static_cast<png_uint_32>(size.height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = kPaletteSize;
+  // Written beside the target, so a failure leaves what was there and the rename cannot
+  // cross file systems.
+  const std::filesystem::path target(path);
+  const std::string temporary = (target.parent_path() / ("." + target.filename().string() + "." +
+                                                         std::to_string(::getpid()) + ".part"))
+                                    .string();
+  if (!png_image_write_to_file(&image, temporary.c_str(), 0, indices.data(), 0, colormap.data())) {
+    error = path + ": " + image.message;
+    png_image_free(&image);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReadPngOntoPage(const std::string& path, std::string& error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  const auto fail = [&](const std::string& why) {
+    error = path + ": " + why;
+    png_image_free(&image);
+    return false;
+  };
+  // libpng says only "Read Error" for a file that is no PNG at all, so the signature is
+  // looked at first.
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return fail(std::strerror(errno));
+  png_byte signature[8];
+  const size_t got = std::fread(signature, 1, sizeof signature, file);
+  std::fclose(file);
+  if (got < sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0)
+    return fail("not a PNG file");
+  const auto damaged = [&] {
+    return fail(std::string("damaged PNG file (") + image.message + ")");
+  };
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return damaged();
+  if (uint64_t{image.width} * image.height > kLargestImport)
+    return fail("too large to import (" + std::to_string(image.width) + "x" +
+                std::to_string(image.height) + ")");
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  const png_color white{255, 255, 255};
+  if (!png_image_finish_read(&image, &white, rgb.data(), 0, nullptr)) return damaged();
+
+  const int64_t width = image.width, height = image.height;
+  const Placement place = PlaceOnScreen(width, height);
+  const std::vector<Span> columns = Spans(place.width, width), rows = Spans(place.height, height);
+  display::Page& page = display::State().pages[0];
+  for (int y = 0; y < display::kHeight; ++y)
+    for (int x = 0; x < display::kWidth; ++x) {
+      const int px = x - place.left, py = y - place.top;
+      int colour = kWhite;
+      if (px >= 0 && px < place.width && py >= 0 && py < place.height) {
+        const Span& across = columns[px];
+        const Span& down = rows[py];
+        uint64_t sum[3] = {};
+        for (int64_t sy = down.first; sy < down.end; ++sy) {
+          const uint8_t* pixel = &rgb[static_cast<size_t>((sy * width + across.first) * 3)];
+          for (int64_t sx = across.first; sx < across.end; ++sx, pixel += 3)
+            for (int i = 0; i < 3; ++i) sum[i] += pixel[i];
+        }
+        const uint64_t count =
+            static_cast<uint64_t>((down.end - down.first) * (across.end - across.first));
+        const auto mean = [&](int i) { return static_cast<int>((sum[i] + count / 2) / count); };
+        colour = NearestColour(mean(0), mean(1), mean(2));
+      }
+      display::PutPixel(page, x, y, colour);
+    }
+  return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,50 @@
+// quortel-export: a picture's four plane files as a PNG in the 16 colours, to share or print.
+#include <cstdio>
+#include <string>
+
+#include "core/failure.h"
+#include "exchange_command_line.h"
+#include "picture_exchange.h"
+#include "pictures/pictures.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr const char* kProgram = "quortel-export";
+constexpr const char* kUsage =
+    "usage: quortel-export [--scale N] [--force] NAME [OUT.png]\n"
+    "  NAME       the picture NAME0.GRA ... NAME3.GRA in the current folder (1-7 of A-Z, ?\n"
+    "             and @; lower case is taken as upper case)\n"
+    "  OUT.png    the PNG to write (default NAME.png)\n"
+    "  --scale N  a 320N x 240N PNG, pixels 1.2 times taller than wide as on the screen\n"
+    "             (N 1-10; without it the PNG is 320x200, a pixel for each)\n"
+    "  --force    replace OUT.png if it exists\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cli::ExchangeArguments args;
+  const cli::Parsed parsed = cli::ParseExchangeArguments(argc, argv, true, args);
+  if (parsed == cli::Parsed::Help) return cli::ShowUsage(kUsage, true);
+  if (parsed == cli::Parsed::Usage || args.operands.empty() || args.operands.size() > 2)
+    return cli::ShowUsage(kUsage, false);
+
+  const auto name = cli::PictureNameFrom(args.operands[0]);
+  if (!name) return cli::Refuse(kProgram, cli::NoPictureName(args.operands[0]));
+  const std::string out = args.operands.size() > 1 ? args.operands[1] : *name + ".png";
+  if (!args.force && cli::PathExists(out))
+    return cli::Refuse(kProgram, out + " exists; --force replaces it");
+
+  // Page 0 starts black, as LOAD clears it, for a plane file shorter than a plane.
+  try {
+    pictures::LoadPlanePicture(*name, shell::kPictureExtension);
+  } catch (const core::Failure& failure) {
+    const std::string where = failure.detail().empty() ? "" : failure.detail() + ": ";
+    return cli::Refuse(kProgram,
+                       "cannot read the picture " + *name + ": " + where + failure.what());
+  }
+  std::string error;
+  if (!cli::WritePagePng(out, cli::ExportSize(args.scale), error))
+    return cli::Refuse(kProgram, error);
+  return 0;
+}

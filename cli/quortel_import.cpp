@@ -1,0 +1,51 @@
+// quortel-import: any PNG as the four plane files of a picture that LOAD opens, such as a
+// colouring page.
+#include <cstdio>
+#include <string>
+
+#include "core/failure.h"
+#include "display/display.h"
+#include "exchange_command_line.h"
+#include "picture_exchange.h"
+#include "pictures/pictures.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr const char* kProgram = "quortel-import";
+constexpr const char* kUsage =
+    "usage: quortel-import [--force] IN.png NAME\n"
+    "  IN.png   any PNG: fitted into the 4:3 screen, the rest white, each pixel the nearest\n"
+    "           of the 16 colours (a 320x200 PNG is taken pixel for pixel)\n"
+    "  NAME     the picture to write, NAME0.GRA ... NAME3.GRA in the current folder (1-7 of\n"
+    "           A-Z, ? and @; lower case is taken as upper case)\n"
+    "  --force  replace the picture's files if they exist\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cli::ExchangeArguments args;
+  const cli::Parsed parsed = cli::ParseExchangeArguments(argc, argv, false, args);
+  if (parsed == cli::Parsed::Help) return cli::ShowUsage(kUsage, true);
+  if (parsed == cli::Parsed::Usage || args.operands.size() != 2)
+    return cli::ShowUsage(kUsage, false);
+
+  const auto name = cli::PictureNameFrom(args.operands[1]);
+  if (!name) return cli::Refuse(kProgram, cli::NoPictureName(args.operands[1]));
+  if (!args.force)
+    for (int k = 0; k < display::kPlaneCount; ++k) {
+      const std::string file = pictures::PlaneFileName(*name, k, shell::kPictureExtension);
+      if (cli::PathExists(file))
+        return cli::Refuse(kProgram, file + " exists; --force replaces the picture " + *name);
+    }
+
+  std::string error;
+  if (!cli::ReadPngOntoPage(args.operands[0], error)) return cli::Refuse(kProgram, error);
+  // The four files are replaced as one set: a failure leaves the old ones.
+  try {
+    pictures::SavePlanePicture(*name, shell::kPictureExtension);
+  } catch (const core::Failure& failure) {
+    return cli::Refuse(kProgram, "cannot write the picture " + *name + ": " + failure.what());
+  }
+  return 0;
+}
