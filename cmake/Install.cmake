@@ -1,1 +1,60 @@
-# What cmake --install puts where.
+# What cmake --install puts where: the program (beside its own files, not on the PATH: it runs in
+# a folder holding its intro pictures), the intro pictures, the icon, the desktop entry and the
+# launcher `quortel`, which gives each user a pictures folder of their own and starts the
+# program there.
+if(NOT TARGET quortel-paint)
+  return()
+endif()
+include(GNUInstallDirs)
+
+install(TARGETS quortel-paint RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/quortel-paint)
+install(FILES ${intro_picture_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/quortel-paint/pictures)
+
+# The launcher finds the program and the pictures from where it lies, so the whole tree can be
+# installed under any prefix, or staged under DESTDIR, and still work.
+file(RELATIVE_PATH to_program /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${CMAKE_INSTALL_LIBEXECDIR}/quortel-paint/quortel-paint)
+file(RELATIVE_PATH to_pictures /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${CMAKE_INSTALL_DATADIR}/quortel-paint/pictures)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/quortel.in ${CMAKE_BINARY_DIR}/packaging/quortel @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/quortel DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The icon, drawn by its script at the sizes menus ask for.
+set(icon_files)
+foreach(size 64 128 256)
+  math(EXPR scale "${size} / 64")
+  set(icon_dir ${CMAKE_BINARY_DIR}/icons/${size}x${size})
+  add_custom_command(
+    OUTPUT ${icon_dir}/quortel-paint.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+    COMMAND quortel-draw --png ${icon_dir}/quortel-paint.png --part 0 0 64 64 --scale ${scale}
+            --transparent 5 ${PROJECT_SOURCE_DIR}/art/icon.txt
+    DEPENDS quortel-draw ${PROJECT_SOURCE_DIR}/art/icon.txt
+    COMMENT "Drawing the icon at ${size}x${size}")
+  list(APPEND icon_files ${icon_dir}/quortel-paint.png)
+  install(FILES ${icon_dir}/quortel-paint.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icons ALL DEPENDS ${icon_files})
+
+# The menu starts the launcher by its absolute path, which only the install knows: the prefix
+# may be given to cmake --install. Written in the desktop entry's quoting: \ " $ ` escaped once
+# for the argument and the backslashes again for the string, % doubled.
+install(CODE "set(quortel_bindir [[${CMAKE_INSTALL_BINDIR}]])
+set(quortel_desktop_in [[${PROJECT_SOURCE_DIR}/packaging/quortel-paint.desktop.in]])
+set(quortel_desktop [[${CMAKE_BINARY_DIR}/packaging/quortel-paint.desktop]])")
+install(CODE [[
+  if(IS_ABSOLUTE "${quortel_bindir}")
+    set(quortel_exec "${quortel_bindir}/quortel")
+  else()
+    set(quortel_exec "${CMAKE_INSTALL_PREFIX}/${quortel_bindir}/quortel")
+  endif()
+  string(REPLACE "\\" "\\\\\\\\" quortel_exec "${quortel_exec}")
+  string(REPLACE "\"" "\\\\\"" quortel_exec "${quortel_exec}")
+  string(REPLACE "$" "\\\\$" quortel_exec "${quortel_exec}")
+  string(REPLACE "`" "\\\\`" quortel_exec "${quortel_exec}")
+  string(REPLACE "%" "%%" quortel_exec "${quortel_exec}")
+  configure_file("${quortel_desktop_in}" "${quortel_desktop}" @ONLY)
+]])
+install(FILES ${CMAKE_BINARY_DIR}/packaging/quortel-paint.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
