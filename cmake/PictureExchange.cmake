@@ -5,3 +5,7 @@ add_executable(quortel-export cli/quortel_export.cpp)
 target_link_libraries(quortel-export PRIVATE quortel_picture_exchange)
 add_executable(quortel-import cli/quortel_import.cpp)
 target_link_libraries(quortel-import PRIVATE quortel_picture_exchange)
+
+# Both work on the pictures of the folder they run in, so they go on the PATH.
+include(GNUInstallDirs)
+install(TARGETS quortel-export quortel-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
