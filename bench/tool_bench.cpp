@@ -113,7 +113,7 @@ const bool kRatios = bench::AddRatio("line band iteration (PenSize 5) / memcpy p
 
 constexpr display::PageIndex kWorkPage = 1;   // filled in every iteration, never shown
 constexpr display::PageIndex kSavedPage = 2;  // the picture, copied onto the work page
-constexpr display::PageIndex kCheckPage = 3;  // the seed fill's result, for the boundary fill
+constexpr display::PageIndex kCheckPage = 3;  // a seed fill beside the boundary fill's
 constexpr int kFillColour = 2;
 constexpr int kDotColour = 4;  // the spray's dots; absent from the blank page
 
@@ -166,7 +166,6 @@ void SeedFillOf(benchmark::State& state, FillScene scene) {
   }
   state.counters["pixels"] = CountColour(kFillColour);
   state.counters["dots"] = CountColour(kDotColour);
-  display::CopyPage(kWorkPage, kCheckPage);
 }
 
 void BoundaryFillOf(benchmark::State& state, FillScene scene) {
@@ -179,6 +178,12 @@ void BoundaryFillOf(benchmark::State& state, FillScene scene) {
   }
   state.counters["pixels"] = CountColour(kFillColour);
   state.counters["dots"] = CountColour(kDotColour);
+  // The two fills are compared on the same pixels, or the ratio means nothing.
+  display::CopyPage(kSavedPage, kCheckPage);
+  display::ChooseScreenPages(kCheckPage, 0);
+  tools::SeedFill({0, 0});
+  if (!(display::State().pages[kCheckPage] == display::State().pages[kWorkPage]))
+    state.SkipWithError("SeedFill and BoundaryFill painted different pixels");
 }
 
 void BM_SeedFillBlank(benchmark::State& state) { SeedFillOf(state, FillScene::Blank); }

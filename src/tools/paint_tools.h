@@ -16,14 +16,14 @@ void FillTool();   // recolours the region of one colour under the pointer
 int ContrastColour(int colour);
 
 // The fill's queue of seeds, written in order and never reused within a fill. The first 8000
-// go in the two arrays of 8001; a larger region spills over into the second pair. Every seed
-// is stored by a walk step over a pixel it is painting, for the pixel above or below; a pixel
-// is painted once, the start of a span twice, so each pixel of the page can be seeded at most
-// twice from the row below and twice from the row above: no fill stores more than four seeds
-// a pixel, and the two stores together hold that many.
+// go in the two arrays of 8001; a larger region spills over into the second pair. Apart from
+// the first, every seed is stored by a span as it is painted, one for each run of target
+// pixels it touches in the row above or below; those runs are apart, so a span of n pixels
+// stores at most n + 1 seeds, two for each of its pixels at most. A pixel is painted once, so
+// no fill stores more than twice the page's pixels and one, and the two stores hold that many.
 struct FillStack {
   static constexpr int kOrdinarySeeds = 8000;
-  static constexpr int kMostSeeds = 4 * display::kWidth * display::kHeight;
+  static constexpr int kMostSeeds = 2 * display::kWidth * display::kHeight + 1;
   std::array<int16_t, kOrdinarySeeds + 1> x{};
   std::array<int16_t, kOrdinarySeeds + 1> y{};
   std::array<int16_t, kMostSeeds - kOrdinarySeeds> spillX{};
