@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "  SCRIPT lines, \"-\" reads standard input:\n"
     "    wait MS                  the program runs on for MS virtual milliseconds\n"
     "    move X Y                 the pointer to picture pixel X, Y\n"
-    "    press left|right|both    release left|right|both\n"
+    "    press left|right|middle|both   release left|right|middle|both\n"
     "    key TEXT                 typed keys; <Enter> <Esc> <Backspace> <Tab> <Up> <Down>\n"
     "                             <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del>\n"
     "                             <F1>..<F12> <Space> <Lt>; the buffer holds 15 keys\n"

@@ -75,6 +75,7 @@ void ReplayMachine::CarryOut(const TimedAction& timed) {
           machine::HostPointer pointer = Pointer();
           if (action.left) pointer.left = action.down;
           if (action.right) pointer.right = action.down;
+          if (action.middle) pointer.middle = action.down;
           SetPointer(pointer);
         } else if constexpr (std::is_same_v<A, TypeKeys>) {
           // A full buffer drops the key, as the keyboard did.

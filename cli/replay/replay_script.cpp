@@ -43,12 +43,14 @@ void ExpectArguments(const std::vector<std::string>& words, size_t count, const 
 }
 
 SetButtons ButtonsOf(const std::vector<std::string>& words, bool down) {
-  ExpectArguments(words, 1, down ? "press left|right|both" : "release left|right|both");
+  ExpectArguments(words, 1,
+                  down ? "press left|right|middle|both" : "release left|right|middle|both");
   const std::string& which = words[1];
   if (which == "left") return {down, true, false};
   if (which == "right") return {down, false, true};
+  if (which == "middle") return {down, false, false, true};
   if (which == "both") return {down, true, true};
-  throw std::invalid_argument("buttons are left, right or both, not \"" + which + "\"");
+  throw std::invalid_argument("buttons are left, right, middle or both, not \"" + which + "\"");
 }
 
 std::string_view TrimRight(std::string_view text) {

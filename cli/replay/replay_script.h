@@ -3,8 +3,8 @@
 //
 //   wait MS              the program runs on until the clock has moved MS milliseconds more
 //   move X Y             the pointer to picture pixel (X, Y)
-//   press left|right|both
-//   release left|right|both
+//   press left|right|middle|both
+//   release left|right|middle|both
 //   key TEXT             keys into the type-ahead buffer: characters as written, <Enter>,
 //                        <Esc>, <Up>, <F1> and the other named keys, <Space>, <Lt> for "<"
 //   shot FILE.png        the shown page as a PNG
@@ -32,6 +32,7 @@ struct SetButtons {
   bool down = true;
   bool left = false;
   bool right = false;
+  bool middle = false;  // which the pointer driver reads as left and right
 };
 struct TypeKeys {
   std::vector<machine::Key> keys;

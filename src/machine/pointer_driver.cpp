@@ -44,6 +44,9 @@ void PointerDriver::Call(DriverRegisters& registers, Machine& host) {
 void PointerDriver::Follow(Machine& host) {
   const HostPointer pointer = host.Pointer();
   buttons_ = (pointer.left ? 1 : 0) | (pointer.right ? 2 : 0) | (pointer.middle ? 4 : 0);
+  // Pressing two buttons at once is hard on a touchpad and for small hands: the middle button
+  // (or what the host lets stand for it) reads as left and right too, so undo is one press.
+  if (pointer.middle) buttons_ |= 3;
   // The host gives absolute positions; taking them up only when they change lets a range or
   // a set position stand until the hand moves.
   if (seen_ && seen_->x == pointer.x && seen_->y == pointer.y) return;

@@ -127,14 +127,14 @@ TEST_F(InputTest, OddDriverXRoundsHalvesToEven) {
   }
 }
 
-TEST_F(InputTest, ButtonsAreMinusOneWhilePressedAndTheMiddleOneIsIgnored) {
+TEST_F(InputTest, ButtonsAreMinusOneWhilePressedAndTheMiddleOneIsBoth) {
   struct Case {
     bool left, right, middle;
     int16_t leftResult, rightResult;
   };
   const Case cases[] = {
       {false, false, false, 0, 0}, {true, false, false, -1, 0}, {false, true, false, 0, -1},
-      {true, true, false, -1, -1}, {false, false, true, 0, 0},  {true, false, true, -1, 0},
+      {true, true, false, -1, -1}, {false, false, true, -1, -1}, {true, false, true, -1, -1},
       {true, true, true, -1, -1},
   };
   for (const Case& c : cases) {
@@ -143,7 +143,7 @@ TEST_F(InputTest, ButtonsAreMinusOneWhilePressedAndTheMiddleOneIsIgnored) {
     EXPECT_EQ(r.left, c.leftResult) << c.left << c.right << c.middle;
     EXPECT_EQ(r.right, c.rightResult) << c.left << c.right << c.middle;
     EXPECT_EQ(input::State().buttonWord,
-              (c.left ? 1 : 0) | (c.right ? 2 : 0) | (c.middle ? 4 : 0));
+              (c.left ? 1 : 0) | (c.right ? 2 : 0) | (c.middle ? 7 : 0));
   }
 }
 

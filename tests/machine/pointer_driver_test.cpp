@@ -32,12 +32,28 @@ TEST_F(PointerDriverTest, ReadGivesButtonsAndVirtualPositionAndLeavesAxAlone) {
       {{160, 100, true, false, false}, {3, 1, 320, 100}},
       {{319, 199, false, true, false}, {3, 2, 638, 199}},
       {{7, 9, true, true, false}, {3, 3, 14, 9}},
-      {{1, 2, false, false, true}, {3, 4, 2, 2}},  // the middle button is reported as bit 2
+      // The middle button is bit 2 and reads as both of the others, held with them or not.
+      {{1, 2, false, false, true}, {3, 7, 2, 2}},
+      {{1, 2, true, false, true}, {3, 7, 2, 2}},
+      {{1, 2, false, true, true}, {3, 7, 2, 2}},
+      {{1, 2, true, true, true}, {3, 7, 2, 2}},
   };
   for (const Case& c : cases) {
     host.SetPointer(c.pointer);
     // What goes in as BX, CX and DX does not matter to a read.
     EXPECT_EQ(Call(3, 99, -5, 1234), c.expected) << c.pointer.x << "," << c.pointer.y;
+  }
+}
+
+TEST_F(PointerDriverTest, LettingGoOfTheMiddleButtonLeavesTheButtonsTheHandStillHolds) {
+  const struct {
+    bool left, middle;
+    int16_t buttons;
+  } steps[] = {{true, false, 1}, {true, true, 7}, {true, false, 1}, {false, true, 7},
+               {false, false, 0}};
+  for (const auto& step : steps) {
+    host.SetPointer({9, 9, step.left, false, step.middle});
+    EXPECT_EQ(Call(3).bx, step.buttons) << step.left << step.middle;
   }
 }
 

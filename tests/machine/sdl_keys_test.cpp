@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "input/input.h"
@@ -95,6 +96,29 @@ TEST(KeyMapTest, TypedTextBecomesThePcCharacterSetAndDropsWhatItLacks) {
   for (const Case& c : cases) EXPECT_EQ(machine::KeysFromText(c.utf8), c.keys) << c.utf8;
 }
 
+TEST(KeyMapTest, TheUndoLetterIsTheZTheLayoutTypesOrWithoutOneTheKeyInItsPlace) {
+  struct Case {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    bool layoutHasZ;
+    bool undo;
+  };
+  const Case cases[] = {
+      {"QWERTY z", SDLK_z, SDL_SCANCODE_Z, true, true},
+      {"AZERTY z, in W's place", SDLK_z, SDL_SCANCODE_W, true, true},
+      {"AZERTY w, in Z's place", SDLK_w, SDL_SCANCODE_Z, true, false},
+      {"QWERTZ y, in Z's place", SDLK_y, SDL_SCANCODE_Z, true, false},
+      {"Cyrillic ya, in Z's place", 0x44F, SDL_SCANCODE_Z, false, true},
+      {"Cyrillic che, in X's place", 0x447, SDL_SCANCODE_X, false, false},
+  };
+  for (const Case& c : cases) {
+    SDL_Keysym key = Keysym(c.sym, KMOD_LCTRL);
+    key.scancode = c.scancode;
+    EXPECT_EQ(machine::IsUndoLetter(key, c.layoutHasZ), c.undo) << c.what;
+  }
+}
+
 // The real window machine on SDL's window-less driver, installed as the program's host.
 class SdlKeyEventsTest : public testing::Test {
  protected:
@@ -157,6 +181,85 @@ TEST_F(SdlKeyEventsTest, EachKeyPressGivesExactlyOneKey) {
     Press(c.sym, c.text, c.mod);
     EXPECT_EQ(input::PollKey(), c.key) << SDL_GetKeyName(c.sym);
     EXPECT_EQ(input::PollKey(), "") << SDL_GetKeyName(c.sym);
+  }
+}
+
+// Ctrl+Z as SDL reports it on X11 (seen under Xvfb with xdotool): no text while Ctrl is down,
+// a repeat every few tens of milliseconds, and once Ctrl comes up the repeats type z again.
+TEST_F(SdlKeyEventsTest, HeldCtrlZReadsAsBothButtonsAndTypesNothing) {
+  enum Kind { kDown, kRepeat, kUp, kText, kMouseDown, kMouseUp };
+  struct Event {
+    Kind kind;
+    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;  // or the mouse button
+    Uint16 mod = KMOD_NONE;                        // after the event, as SDL gives it
+  };
+  struct Step {
+    Event event;
+    int16_t left, right;  // the buttons the program reads after it
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::string typed;  // what reaches the buffer
+  };
+  const Event ctrl{kDown, SDL_SCANCODE_LCTRL, KMOD_LCTRL}, z{kDown, SDL_SCANCODE_Z, KMOD_LCTRL},
+      zRepeat{kRepeat, SDL_SCANCODE_Z, KMOD_LCTRL}, zUp{kUp, SDL_SCANCODE_Z, KMOD_LCTRL},
+      ctrlUp{kUp, SDL_SCANCODE_LCTRL}, text{kText}, bareZ{kDown, SDL_SCANCODE_Z},
+      bareRepeat{kRepeat, SDL_SCANCODE_Z}, bareZUp{kUp, SDL_SCANCODE_Z};
+  const Case cases[] = {
+      {"Z let go first", {{ctrl, 0, 0}, {z, -1, -1}, {zRepeat, -1, -1}, {zRepeat, -1, -1},
+                          {zUp, 0, 0}, {ctrlUp, 0, 0}}, ""},
+      {"Ctrl let go first: Z's repeats still type nothing",
+       {{ctrl, 0, 0}, {z, -1, -1}, {ctrlUp, 0, 0}, {bareRepeat, 0, 0}, {text, 0, 0},
+        {bareRepeat, 0, 0}, {text, 0, 0}, {bareZUp, 0, 0}, {bareZ, 0, 0}, {text, 0, 0},
+        {bareZUp, 0, 0}},
+       "z"},
+      {"text for the Z, were any sent, is its own", {{ctrl, 0, 0}, {z, -1, -1}, {text, -1, -1},
+                                                    {zUp, 0, 0}}, ""},
+      {"the right Ctrl, and one Ctrl of two let go",
+       {{{kDown, SDL_SCANCODE_LCTRL, KMOD_LCTRL}, 0, 0},
+        {{kDown, SDL_SCANCODE_RCTRL, KMOD_CTRL}, 0, 0},
+        {{kDown, SDL_SCANCODE_Z, KMOD_CTRL}, -1, -1},
+        {{kUp, SDL_SCANCODE_LCTRL, KMOD_RCTRL}, -1, -1},
+        {{kUp, SDL_SCANCODE_RCTRL}, 0, 0},
+        {bareZUp, 0, 0}},
+       ""},
+      {"Z first, then Ctrl: no undo", {{bareZ, 0, 0}, {text, 0, 0}, {ctrl, 0, 0},
+                                       {zRepeat, 0, 0}, {zUp, 0, 0}}, "z"},
+      {"with the left button held", {{{kMouseDown, SDL_Scancode(SDL_BUTTON_LEFT)}, -1, 0},
+                                     {ctrl, -1, 0}, {z, -1, -1}, {zUp, -1, 0},
+                                     {{kMouseUp, SDL_Scancode(SDL_BUTTON_LEFT)}, 0, 0}}, ""},
+      {"with the middle button held", {{{kMouseDown, SDL_Scancode(SDL_BUTTON_MIDDLE)}, -1, -1},
+                                       {ctrl, -1, -1}, {z, -1, -1}, {zUp, -1, -1},
+                                       {{kMouseUp, SDL_Scancode(SDL_BUTTON_MIDDLE)}, 0, 0},
+                                       {ctrlUp, 0, 0}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Event& e = c.steps[i].event;
+      SDL_Event event{};
+      if (e.kind == kText) {
+        event.type = SDL_TEXTINPUT;
+        std::strcpy(event.text.text, "z");
+      } else if (e.kind == kMouseDown || e.kind == kMouseUp) {
+        event.type = e.kind == kMouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = static_cast<Uint8>(e.scancode);
+      } else {
+        event.type = e.kind == kUp ? SDL_KEYUP : SDL_KEYDOWN;
+        event.key.repeat = e.kind == kRepeat;
+        event.key.keysym.scancode = e.scancode;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(e.scancode);
+        event.key.keysym.mod = e.mod;
+      }
+      Push(event);
+      const input::PointerReading r = input::ReadPointer();
+      EXPECT_EQ(r.left, c.steps[i].left) << "step " << i;
+      EXPECT_EQ(r.right, c.steps[i].right) << "step " << i;
+    }
+    std::string typed;
+    for (std::string key; !(key = input::PollKey()).empty();) typed += key;
+    EXPECT_EQ(typed, c.typed);
   }
 }
 

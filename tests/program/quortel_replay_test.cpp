@@ -158,9 +158,9 @@ TEST_F(QuortelReplay, QuitEndsTheRunWithStatusZero) {
 TEST_F(QuortelReplay, ABadScriptLineStopsItBeforeAnythingRuns) {
   EXPECT_EQ(Run("shot early.png\n"
                 "wait 10\n"
-                "press middle\n"),
+                "press centre\n"),
             2);
-  EXPECT_EQ(err, "script.txt:3: buttons are left, right or both, not \"middle\"\n");
+  EXPECT_EQ(err, "script.txt:3: buttons are left, right, middle or both, not \"centre\"\n");
   EXPECT_FALSE(fs::exists(dir / "early.png"));
   EXPECT_EQ(Run("wait 10", "--bogus"), 2);
   EXPECT_NE(err.find("usage: quortel-replay"), std::string::npos);

@@ -95,8 +95,8 @@ TEST(ReplayScript, BadLinesAreReportedWithTheirNumber) {
       {"wait 1.5\n", 1, "MS must be a whole number from 0 to 86400000, not \"1.5\""},
       {"wait 99999999999\n", 1,
        "MS must be a whole number from 0 to 86400000, not \"99999999999\""},
-      {"press middle\n", 1, "buttons are left, right or both, not \"middle\""},
-      {"release\n", 1, "usage: release left|right|both"},
+      {"press centre\n", 1, "buttons are left, right, middle or both, not \"centre\""},
+      {"release\n", 1, "usage: release left|right|middle|both"},
       {"key\n", 1, "usage: key TEXT"},
       {"key <Return>\n", 1, "no key is called <Return>"},
       {"key a<b\n", 1, "\"<\" opens a key name that has no \">\" (type <Lt> for \"<\")"},
@@ -161,6 +161,26 @@ TEST_F(ReplayMachineTest, ActionsHappenAtTheFirstPollOnOrAfterTheirMoment) {
   host.PassSlot();  // 12.8 ms
   EXPECT_THROW(host.PassSlot(), replay::ScriptOver);
   EXPECT_GE(host.NowMicroseconds(), 15'000);
+}
+
+TEST_F(ReplayMachineTest, TheMiddleButtonComesAndGoesUnderAHeldLeftOne) {
+  replay::ReplayMachine& host = Install(
+      "press left\nwait 10\n"
+      "press middle\nwait 10\n"
+      "release middle\nwait 10\n"
+      "press middle\nrelease left\nwait 10\n"
+      "release middle\nwait 10\n");
+  // What the driver reports after each moment: the middle button reads as both.
+  int64_t moment = 0;
+  for (const int16_t buttons : {1, 7, 1, 7, 0}) {
+    do {
+      host.PassSlot();
+    } while (host.NowMicroseconds() < moment);
+    machine::DriverRegisters read{machine::kReadPosition};
+    host.Driver().Call(read, host);
+    EXPECT_EQ(read.bx, buttons) << "at " << moment;
+    moment += 10'000;
+  }
 }
 
 TEST_F(ReplayMachineTest, AnEmptyScriptEndsAtTheFirstPoll) {

@@ -232,8 +232,7 @@ TEST_F(IntroTest, WaitEndsOnAKeyOrAButtonAndTakesTheKey) {
        none, 2},
       {"a key typed later, seen by the next key poll", {}, none, 39, {CharacterKey('q')}, none, 40},
       {"a press later, seen by the next read", {}, none, 40, {}, leftButton, 42},
-      {"the middle button is no press; a key then is", {}, middleButton, 100, {CharacterKey('k')},
-       middleButton, 100},
+      {"the middle button, which reads as both", {}, middleButton, 0, {}, none, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

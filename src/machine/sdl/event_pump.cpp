@@ -1,5 +1,5 @@
-// The host's events: window life, pointer motion and buttons, the full-screen keys, and the
-// keys and typed text that go to the type-ahead buffer.
+// The host's events: window life, pointer motion and buttons, the full-screen keys, Ctrl+Z
+// for the middle button, and the keys and typed text that go to the type-ahead buffer.
 #include <SDL.h>
 
 #include "core/failure.h"
@@ -48,7 +48,11 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       HandleKeyDown(event);
       break;
+    case SDL_KEYUP:
+      ctrlZ_.KeyUp(event.key.keysym);
+      break;
     case SDL_TEXTINPUT:
+      if (ctrlZ_.SwallowsText()) break;
       for (const Key key : KeysFromText(event.text.text)) Keys().Push(key);
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -92,6 +96,7 @@ void SdlMachine::HandleKeyDown(const SDL_Event& event) {
     if (!event.key.repeat) ToggleFullScreen();
     return;
   }
+  if (ctrlZ_.KeyDown(event.key.keysym, event.key.repeat != 0)) return;
   if (const std::optional<Key> key = KeyFromKeyPress(event.key.keysym)) Keys().Push(*key);
 }
 

@@ -78,6 +78,30 @@ std::optional<Key> KeyFromKeyPress(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
+bool IsUndoLetter(const SDL_Keysym& key, bool layoutHasZ) {
+  return key.sym == SDLK_z || (!layoutHasZ && key.scancode == SDL_SCANCODE_Z);
+}
+
+bool CtrlZ::KeyDown(const SDL_Keysym& key, bool repeat) {
+  // Without its scan code the key's release could not be told.
+  if (repeat || (key.mod & KMOD_CTRL) == 0 || key.scancode == SDL_SCANCODE_UNKNOWN) return false;
+  if (!IsUndoLetter(key, SDL_GetScancodeFromKey(SDLK_z) != SDL_SCANCODE_UNKNOWN)) return false;
+  zKey_ = key.scancode;
+  held_ = true;
+  return true;
+}
+
+void CtrlZ::KeyUp(const SDL_Keysym& key) {
+  if (zKey_ != SDL_SCANCODE_UNKNOWN && key.scancode == zKey_) {
+    zKey_ = SDL_SCANCODE_UNKNOWN;
+    held_ = false;
+  }
+  // The other Ctrl may still be down; whether the released one still shows in the modifier
+  // state is left out of it.
+  if (key.sym == SDLK_LCTRL && (key.mod & KMOD_RCTRL) == 0) held_ = false;
+  if (key.sym == SDLK_RCTRL && (key.mod & KMOD_LCTRL) == 0) held_ = false;
+}
+
 std::vector<Key> KeysFromText(std::string_view utf8) {
   std::vector<Key> keys;
   size_t at = 0;

@@ -22,4 +22,27 @@ std::optional<Key> KeyFromKeyPress(const SDL_Keysym& key);
 // dropped.
 std::vector<Key> KeysFromText(std::string_view utf8);
 
+// Whether a key is the Z of Ctrl+Z: the key that types z where the layout has one (AZERTY,
+// QWERTZ and Dvorak alike), the key in Z's place where it has none (Cyrillic, Greek).
+bool IsUndoLetter(const SDL_Keysym& key, bool layoutHasZ);
+
+// Ctrl+Z held stands for the middle button, which the pointer driver reads as both buttons:
+// undo for a hand that cannot press two at once. It begins when Z goes down with either Ctrl
+// held and ends when Z or that Ctrl comes up. Its Z types nothing, repeats included, until it
+// comes up.
+class CtrlZ {
+ public:
+  // A key press; says whether it began Ctrl+Z and must go no further. (Its repeats give no
+  // key press of their own, and their text is swallowed.)
+  bool KeyDown(const SDL_Keysym& key, bool repeat);
+  void KeyUp(const SDL_Keysym& key);
+  bool Held() const { return held_; }
+  // Text arriving while the Z is down is that key's own.
+  bool SwallowsText() const { return zKey_ != SDL_SCANCODE_UNKNOWN; }
+
+ private:
+  SDL_Scancode zKey_ = SDL_SCANCODE_UNKNOWN;  // the Z that began it, while down
+  bool held_ = false;                         // and a Ctrl still down with it
+};
+
 }  // namespace machine

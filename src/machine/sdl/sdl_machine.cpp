@@ -191,6 +191,7 @@ HostPointer SdlMachine::Pointer() {
   HostPointer pointer = buttons_;
   pointer.x = point.x;
   pointer.y = point.y;
+  pointer.middle = pointer.middle || ctrlZ_.Held();
   return pointer;
 }
 

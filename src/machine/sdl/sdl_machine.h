@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "machine/machine.h"
+#include "machine/sdl/key_map.h"
 #include "machine/sdl/presenter.h"
 
 struct SDL_Window;
@@ -83,6 +84,7 @@ class SdlMachine : public Machine {
   int mouseX_ = 0;
   int mouseY_ = 0;
   HostPointer buttons_{};
+  CtrlZ ctrlZ_;  // held, it is the middle button
 
   // The speaker's timer. Without an audio device it is kept by the wall clock at each poll,
   // silently.

@@ -1,0 +1,18 @@
+#!/bin/sh
+# Rebuilds docs/main-screen.png and docs/drawing.png from the replay scripts beside this file,
+# with the quortel-replay of a build (default build/release) and ImageMagick's convert. The
+# 320x200 shots are scaled to 640x480, the 4:3 shape the program's window gives them.
+#
+#   docs/pictures/make.sh [BUILD_DIR]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../../build/release}" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/quortel-pictures-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# The replay runs the program in a folder holding the intro pictures.
+cp "$build"/pictures/MORVIX?.ART "$build"/pictures/QUORTEL?.ART "$work"/
+for name in main-screen drawing; do
+  (cd "$work" && "$build/quortel-replay" "$here/$name.replay")
+  convert "$work/$name.png" -filter point -resize '640x480!' -strip "$here/../$name.png"
+  echo "docs/$name.png"
+done
