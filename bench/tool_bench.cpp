@@ -68,7 +68,7 @@ void BM_LineToolBandIteration(benchmark::State& state) {
 }
 BENCHMARK(BM_LineToolBandIteration);
 
-// Where the iteration's time goes: the band's 36 lines alone, and the rest alone.
+// Where the iteration's time goes: the band alone, and the rest alone.
 void BM_LineToolBandLinesOnly(benchmark::State& state) {
   FreshCanvas();
   int k = 0;

@@ -113,4 +113,19 @@ inline ColourIndex PixelAt(const Page& page, int x, int y) {
 // Paints pixels x0..x1 (on the page, x0 <= x1) of row y, a byte of each plane at a time.
 void FillRun(Page& page, int y, int x0, int x1, ColourIndex colour);
 
+// --- Row runs (row_runs.cpp): shapes painted row by row, many pixels at a time -------------
+struct RowRun {
+  int16_t x0, x1;  // on the page, x0 <= x1
+};
+// Paints runs[i] into row top + i for every run; the rows are on the page.
+void FillRowRuns(Page& page, int top, std::span<const RowRun> runs, ColourIndex colour);
+// Pixel x + i of row y is painted where bit 63 - i of `bits` is set; x is on the page, and
+// the pixels so painted are on it too and at most 56 right of x.
+struct RowBits {
+  int16_t x, y;
+  uint64_t bits;
+};
+// Paints the pixels of each row's bits.
+void PaintRowBits(Page& page, std::span<const RowBits> rows, ColourIndex colour);
+
 }  // namespace display

@@ -1,7 +1,9 @@
 // The tool loop every tool shares: entry on the canvas, one iteration after another until the
 // right button alone is pressed, undo on both buttons, and the way back to the main screen.
 // The order of the steps in an iteration decides what is on screen, so it is kept exactly.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "display/display.h"
@@ -43,6 +45,65 @@ constexpr std::array<CrosshairStroke, 6> kCrosshair = {{
     {LineKind::Line, 0, 2, 0, 5, 13},
 }};
 
+// The crosshair's pixels row by row, for pointers far enough in that no stroke is clipped:
+// each stroke is straight across or down, so its pixels are plain, and a later stroke's pixel
+// replaces an earlier one's, as when they are drawn in turn.
+constexpr int kCrosshairReach = 6;  // no stroke reaches further from the pointer
+constexpr int kCrosshairSide = 2 * kCrosshairReach + 1;
+
+// Bit 63 of a row's bits is the pixel kCrosshairReach left of the pointer.
+struct CrosshairRow {
+  int dy;
+  uint64_t bits;
+};
+
+// The rows of each colour in turn; a colour's rows follow one another.
+struct CrosshairRows {
+  std::array<CrosshairRow, 2 * kCrosshairSide> row{};
+  std::array<int, 2 * kCrosshairSide> colour{};
+  int count = 0;
+};
+
+constexpr CrosshairRows MakeCrosshairRows() {
+  std::array<std::array<int, kCrosshairSide>, kCrosshairSide> grid{};  // colour + 1, 0 unset
+  auto paint = [&](int x0, int y0, int x1, int y1, int colour) {
+    for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+      for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
+        grid[y + kCrosshairReach][x + kCrosshairReach] = colour + 1;
+  };
+  for (const CrosshairStroke& c : kCrosshair) {
+    if (c.kind == LineKind::Box) {
+      paint(c.x0, c.y1, c.x1, c.y1, c.colour);
+      paint(c.x0, c.y0, c.x1, c.y0, c.colour);
+      paint(c.x1, c.y0, c.x1, c.y1, c.colour);
+      paint(c.x0, c.y0, c.x0, c.y1, c.colour);
+    } else {
+      paint(c.x0, c.y0, c.x1, c.y1, c.colour);
+    }
+  }
+  CrosshairRows rows;
+  for (int colour = 0; colour < 16; ++colour)
+    for (int y = 0; y < kCrosshairSide; ++y) {
+      uint64_t bits = 0;
+      for (int x = 0; x < kCrosshairSide; ++x)
+        if (grid[y][x] == colour + 1) bits |= uint64_t{1} << (63 - x);
+      if (bits == 0) continue;
+      rows.row[rows.count] = {y - kCrosshairReach, bits};
+      rows.colour[rows.count++] = colour;
+    }
+  return rows;
+}
+
+constexpr bool StraightWithinReach(const CrosshairStroke& c) {
+  const bool straight = c.kind == LineKind::Box || c.x0 == c.x1 || c.y0 == c.y1;
+  for (int v : {c.x0, c.y0, c.x1, c.y1})
+    if (v < -kCrosshairReach || v > kCrosshairReach) return false;
+  return straight && c.kind != LineKind::FilledBox && c.colour >= 0 && c.colour < 16;
+}
+static_assert(std::all_of(kCrosshair.begin(), kCrosshair.end(), StraightWithinReach));
+
+constexpr CrosshairRows kCrosshairRows = MakeCrosshairRows();
+
 // Entry, iterations and leaving. `held` is what an iteration does while the left button alone
 // is down, `released` what it does when both are up; the rest is the same for every tool.
 template <typename Held, typename Released, typename Cursor>
@@ -77,6 +138,26 @@ void EnterCanvas() {
 }
 
 void DrawCrosshair(Point at) {
+  using display::kHeight;
+  using display::kWidth;
+  if (at.x >= kCrosshairReach && at.x < kWidth - kCrosshairReach && at.y >= kCrosshairReach &&
+      at.y < kHeight - kCrosshairReach) {
+    const CrosshairRows& rows = kCrosshairRows;
+    for (int i = 0; i < rows.count;) {
+      std::array<display::RowBits, kCrosshairSide> same;
+      int n = 0;
+      const int colour = rows.colour[i];
+      for (; i < rows.count && rows.colour[i] == colour; ++i)
+        same[n++] = {static_cast<int16_t>(at.x - kCrosshairReach),
+                     static_cast<int16_t>(at.y + rows.row[i].dy), rows.row[i].bits};
+      display::PaintRowBits(display::ActivePageData(),
+                            std::span(same.data(), static_cast<size_t>(n)), colour);
+    }
+    const CrosshairStroke& last = kCrosshair.back();  // the cursor and colour it leaves
+    display::State().graphicsCursor = At(at.x + last.x1, at.y + last.y1);
+    display::State().lastDrawColour = last.colour;
+    return;
+  }
   for (const CrosshairStroke& c : kCrosshair)
     display::DrawLine(At(at.x + c.x0, at.y + c.y0), At(at.x + c.x1, at.y + c.y1), c.colour,
                       std::nullopt, c.kind);
