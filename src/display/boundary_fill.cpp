@@ -1,22 +1,18 @@
 // Boundary fill: spans painted whole and taken first in, first out, each searching the row
 // next to it for the spans it touches.
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "core/failure.h"
 #include "display/display.h"
+#include "display/row_words.h"
 
 namespace display {
 
 namespace {
 
-// A row of the page as 64-pixel words, pixel x at bit 63 - x % 64 of word x / 64: the same
-// order as the plane bytes, so a word is eight plane bytes compared at once.
-constexpr int kRowWords = kWidth / 64;
-static_assert(kWidth % 64 == 0 && kRowBytes == kRowWords * 8);
-using RowBits = std::array<uint64_t, kRowWords>;
+using namespace row_words;
+using RowBits = RowWords;
 
 struct PendingSpan {
   int16_t row;
@@ -48,75 +44,8 @@ struct FillWork {
 };
 FillWork gWork;
 
-uint64_t LoadPlaneWord(const uint8_t* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-uint64_t MostSignificantFirst(uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
-  return word;
-}
-
-// Pixels of word `offset / 8` of a row that have the colour: a byte of each plane at a time.
-uint64_t ColourWord(const Page& page, int offset, ColourIndex colour) {
-  uint64_t differs = 0;
-  for (int k = 0; k < kPlaneCount; ++k) {
-    const uint64_t want = (colour >> k) & 1 ? ~uint64_t{0} : 0;
-    differs |= LoadPlaneWord(page.plane[k].data() + offset) ^ want;
-  }
-  return MostSignificantFirst(~differs);
-}
-
-// Bits of pixels from x % 64 on, and up to x % 64, within x's word.
-uint64_t FromPixel(int x) { return ~uint64_t{0} >> (x & 63); }
-uint64_t UpToPixel(int x) { return ~uint64_t{0} << (63 - (x & 63)); }
-
-// The first pixel in [x, limit] whose bit is clear, or -1.
-int NextClear(const RowBits& bits, int x, int limit) {
-  int w = x >> 6;
-  uint64_t v = ~bits[w] & FromPixel(x);
-  const int lastWord = limit >> 6;
-  for (;;) {
-    if (v) {
-      const int p = (w << 6) + std::countl_zero(v);
-      return p <= limit ? p : -1;
-    }
-    if (++w > lastWord) return -1;
-    v = ~bits[w];
-  }
-}
-
-// The first pixel from x on whose bit is set, or kWidth.
-int NextSet(const RowBits& bits, int x) {
-  if (x >= kWidth) return kWidth;
-  int w = x >> 6;
-  uint64_t v = bits[w] & FromPixel(x);
-  for (;;) {
-    if (v) return (w << 6) + std::countl_zero(v);
-    if (++w == kRowWords) return kWidth;
-    v = bits[w];
-  }
-}
-
-// The last pixel up to x whose bit is set, or -1.
-int PreviousSet(const RowBits& bits, int x) {
-  if (x < 0) return -1;
-  int w = x >> 6;
-  uint64_t v = bits[w] & UpToPixel(x);
-  for (;;) {
-    if (v) return (w << 6) + 63 - std::countr_zero(v);
-    if (--w < 0) return -1;
-    v = bits[w];
-  }
-}
-
-uint64_t RangeInWord(int w, int a, int b) {
-  const uint64_t from = a > (w << 6) ? FromPixel(a) : ~uint64_t{0};
-  const uint64_t upTo = b < (w << 6) + 63 ? UpToPixel(b) : ~uint64_t{0};
-  return from & upTo;
-}
+// The fill's scans: border pixels are the set bits.
+int NextClear(const RowBits& bits, int x, int limit) { return FirstSet(bits, x, limit, kAll); }
 
 bool AllSet(const RowBits& bits, int a, int b) {
   for (int w = a >> 6; w <= b >> 6; ++w) {
@@ -173,21 +102,8 @@ class SpanFill {
   // at the end, 64 pixels of each plane at a time.
   void Paint(int y, int left, int right) { SetRange(Filled(y), left, right); }
 
-  // Plane by plane: the planes lie 8 KB apart, and a load just after a store to the same
-  // offset of another plane stalls as if it depended on it.
   void WritePlanes() {
-    for (int k = 0; k < kPlaneCount; ++k) {
-      const bool set = (fill_ >> k) & 1;
-      for (int y = 0; y < kHeight; ++y) {
-        if (!gWork.rowReady[y]) continue;
-        uint8_t* bytes = page_.plane[k].data() + y * kRowBytes;
-        for (int w = 0; w < kRowWords; ++w, bytes += 8) {
-          const uint64_t mask = MostSignificantFirst(Filled(y)[w]);
-          const uint64_t word = (LoadPlaneWord(bytes) & ~mask) | (set ? mask : 0);
-          std::memcpy(bytes, &word, sizeof word);
-        }
-      }
-    }
+    WritePainted(page_, fill_, kSame ? gWork.border : gWork.filled, gWork.rowReady);
   }
 
   void Queue(int y, int left, int right, int step) {

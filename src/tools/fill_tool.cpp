@@ -1,11 +1,10 @@
 // The fill: a scan-line seed fill of the region of one colour under the pointer, one complete
 // fill on every held iteration, each saving the undo page first when it will change anything.
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "display/display.h"
+#include "display/row_words.h"
 #include "input/input.h"
 #include "shell/shell.h"
 #include "tools/paint_tools.h"
@@ -16,74 +15,20 @@ namespace {
 
 constexpr const char* kBucket = "C13URU5LD4GU6RUH2BLC0H6G10F8E10HBL5BU2C7H6";
 
-// A row of the page as 64-pixel words, pixel x at bit 63 - x % 64 of word x / 64: the order of
-// the plane bytes, so a word holds eight bytes of a plane at once.
-constexpr int kRowWords = display::kWidth / 64;
-static_assert(display::kWidth % 64 == 0 && display::kRowBytes == kRowWords * 8);
-using PixelRow = std::array<uint64_t, kRowWords>;
-
-uint64_t LoadWord(const uint8_t* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-uint64_t MostSignificantFirst(uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
-  return word;
-}
-
-// Bits of the pixels from x % 64 on, and up to x % 64, within x's word.
-uint64_t FromPixel(int x) { return ~uint64_t{0} >> (x & 63); }
-uint64_t UpToPixel(int x) { return ~uint64_t{0} << (63 - (x & 63)); }
+using namespace display::row_words;
+using PixelRow = RowWords;
 
 bool IsSet(const PixelRow& bits, int x) { return (bits[x >> 6] >> (63 - (x & 63))) & 1; }
-
-// The first pixel in [x, limit] whose bit is set, or -1.
-int NextSet(const PixelRow& bits, int x, int limit) {
-  if (x > limit) return -1;
-  int w = x >> 6;
-  uint64_t v = bits[w] & FromPixel(x);
-  const int lastWord = limit >> 6;
-  for (;;) {
-    if (v) {
-      const int p = (w << 6) + std::countl_zero(v);
-      return p <= limit ? p : -1;
-    }
-    if (++w > lastWord) return -1;
-    v = bits[w];
-  }
-}
-
-// The first pixel from x on whose bit is clear, or kWidth.
-int NextClear(const PixelRow& bits, int x) {
-  int w = x >> 6;
-  uint64_t v = ~bits[w] & FromPixel(x);
-  for (;;) {
-    if (v) return (w << 6) + std::countl_zero(v);
-    if (++w == kRowWords) return display::kWidth;
-    v = ~bits[w];
-  }
-}
-
-// The last pixel up to x whose bit is clear, or -1.
-int PreviousClear(const PixelRow& bits, int x) {
-  int w = x >> 6;
-  uint64_t v = ~bits[w] & UpToPixel(x);
-  for (;;) {
-    if (v) return (w << 6) + 63 - std::countr_zero(v);
-    if (--w < 0) return -1;
-    v = ~bits[w];
-  }
-}
+// The first pixel from x on whose bit is clear, or kWidth; the last one up to x, or -1.
+int NextClear(const PixelRow& bits, int x) { return NextSet(bits, x, kAll); }
+int PreviousClear(const PixelRow& bits, int x) { return PreviousSet(bits, x, kAll); }
 
 // Pixels a to b (a <= b) moved from one row's bits to another's.
 void MoveRange(PixelRow& from, PixelRow& to, int a, int b) {
   for (int w = a >> 6; w <= b >> 6; ++w) {
-    const uint64_t head = a > (w << 6) ? FromPixel(a) : ~uint64_t{0};
-    const uint64_t tail = b < (w << 6) + 63 ? UpToPixel(b) : ~uint64_t{0};
-    from[w] &= ~(head & tail);
-    to[w] |= head & tail;
+    const uint64_t range = RangeInWord(w, a, b);
+    from[w] &= ~range;
+    to[w] |= range;
   }
 }
 
@@ -109,40 +54,22 @@ class SeedFiller {
     for (int row : {y - 1, y + 1}) {
       if (row < 0 || row >= display::kHeight) continue;
       const PixelRow& next = Open(row);
-      for (int x = NextSet(next, left, right); x >= 0;
-           x = NextSet(next, NextClear(next, x) + 1, right))
+      for (int x = FirstSet(next, left, right); x >= 0;
+           x = FirstSet(next, NextClear(next, x) + 1, right))
         stack.Push({static_cast<int16_t>(x), static_cast<int16_t>(row)});
     }
   }
 
-  // Plane by plane, 64 pixels at a time, only the rows the fill has read.
-  void WritePlanes() {
-    for (int k = 0; k < display::kPlaneCount; ++k) {
-      const uint64_t set = (colour_ >> k) & 1 ? ~uint64_t{0} : 0;
-      for (int y = 0; y < display::kHeight; ++y) {
-        if (!ready_[y]) continue;
-        uint8_t* bytes = page_.plane[k].data() + y * display::kRowBytes;
-        for (int w = 0; w < kRowWords; ++w, bytes += 8) {
-          const uint64_t mask = MostSignificantFirst(painted_[y][w]);
-          const uint64_t word = (LoadWord(bytes) & ~mask) | (set & mask);
-          std::memcpy(bytes, &word, sizeof word);
-        }
-      }
-    }
-  }
+  // 64 pixels of a plane at a time, only the rows the fill has read.
+  void WritePlanes() { WritePainted(page_, colour_, painted_, ready_); }
 
  private:
   PixelRow& Open(int y) {
     if (!ready_[y]) {
       ready_[y] = true;
       painted_[y].fill(0);
-      for (int w = 0; w < kRowWords; ++w) {
-        const int offset = y * display::kRowBytes + w * 8;
-        uint64_t differs = 0;
-        for (int k = 0; k < display::kPlaneCount; ++k)
-          differs |= LoadWord(page_.plane[k].data() + offset) ^ ((target_ >> k) & 1 ? ~0ull : 0);
-        open_[y][w] = MostSignificantFirst(~differs);
-      }
+      for (int w = 0; w < kRowWords; ++w)
+        open_[y][w] = ColourWord(page_, y * display::kRowBytes + w * 8, target_);
     }
     return open_[y];
   }
