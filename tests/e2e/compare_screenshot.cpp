@@ -1,11 +1,13 @@
 // compare-screenshot: checks a screenshot of the program's window against a 320x200 shot of the
 // picture, pixel by pixel, by sampling the centre of each picture pixel's block in the window.
 //
-//   compare-screenshot SCREEN.png LEFT TOP WIDTH HEIGHT SHOT.png [--skip X Y W H]...
+//   compare-screenshot SCREEN.png LEFT TOP WIDTH HEIGHT SHOT.png [--arrow X Y]
+//                      [--skip X Y W H]...
 //
-// LEFT TOP WIDTH HEIGHT place the window's inside on the screen; SKIP boxes are picture pixels
-// left out (the pointer's arrow). Exit 0 when every other pixel matches, 1 when some differ,
-// 2 when the files cannot be read.
+// LEFT TOP WIDTH HEIGHT place the window's inside on the screen. ARROW: the window must show
+// the pointer's arrow with its tip on picture pixel (X, Y) over the shot, as the program draws
+// it when the pointer is shown. SKIP boxes are picture pixels left out. Exit 0 when every other
+// pixel matches, 1 when some differ, 2 when the files cannot be read.
 #include <png.h>
 
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/frame_image.h"
+#include "machine/pointer_arrow.h"
 #include "machine/window_mapping.h"
 
 namespace {
@@ -39,6 +43,18 @@ bool Load(const char* path, Image& image) {
   return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
 }
 
+// The arrow as the window draws it over the picture.
+void DrawArrow(Image& image, int x, int y) {
+  std::vector<uint32_t> argb(machine::kFramePixels);
+  for (int i = 0; i < machine::kFramePixels; ++i) argb[i] = image.At(i % 320, i / 320);
+  machine::DrawPointerArrow(argb.data(), x, y);
+  for (int i = 0; i < machine::kFramePixels; ++i) {
+    for (int c = 0; c < 3; ++c) {
+      image.rgb[3 * i + c] = static_cast<uint8_t>(argb[i] >> (16 - 8 * c));
+    }
+  }
+}
+
 struct Box {
   int x, y, w, h;
   bool Holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
@@ -47,21 +63,33 @@ struct Box {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: compare-screenshot SCREEN.png LEFT TOP WIDTH HEIGHT SHOT.png [--arrow X Y] "
+      "[--skip X Y W H]...\n";
   if (argc < 7) {
-    std::fputs("usage: compare-screenshot SCREEN.png LEFT TOP WIDTH HEIGHT SHOT.png "
-               "[--skip X Y W H]...\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const int left = std::atoi(argv[2]), top = std::atoi(argv[3]);
   const int width = std::atoi(argv[4]), height = std::atoi(argv[5]);
   std::vector<Box> skip;
-  for (int i = 7; i < argc; i += 5) {
-    if (std::string(argv[i]) != "--skip" || i + 4 >= argc) {
-      std::fputs("compare-screenshot: --skip needs X Y W H\n", stderr);
+  bool arrow = false;
+  int arrowX = 0, arrowY = 0;
+  for (int i = 7; i < argc;) {
+    const std::string option = argv[i];
+    if (option == "--skip" && i + 4 < argc) {
+      skip.push_back({std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
+                      std::atoi(argv[i + 4])});
+      i += 5;
+    } else if (option == "--arrow" && i + 2 < argc) {
+      arrow = true;
+      arrowX = std::atoi(argv[i + 1]);
+      arrowY = std::atoi(argv[i + 2]);
+      i += 3;
+    } else {
+      std::fputs(kUsage, stderr);
       return 2;
     }
-    skip.push_back({std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
-                    std::atoi(argv[i + 4])});
   }
   Image screen, shot;
   if (!Load(argv[1], screen) || !Load(argv[6], shot)) {
@@ -72,6 +100,7 @@ int main(int argc, char** argv) {
     std::fputs("compare-screenshot: the shot is not 320x200\n", stderr);
     return 2;
   }
+  if (arrow) DrawArrow(shot, arrowX, arrowY);
   const machine::DrawRect rect = machine::FitPicture(width, height);
   int differing = 0, compared = 0;
   for (int py = 0; py < 200; ++py) {

@@ -1,18 +1,19 @@
-# End to end: the real program in a real window under Xvfb, against quortel-replay's shot of
-# the same moment.
+# End to end: the real program in a real window under Xvfb, driven by xdotool, against
+# quortel-replay doing the same. Each script is a test of its own, so they run side by side.
 if(TARGET quortel-paint)
   add_executable(compare-screenshot ${CMAKE_CURRENT_LIST_DIR}/compare_screenshot.cpp)
   target_link_libraries(compare-screenshot PRIVATE quortel_machine PNG::PNG)
-  add_test(NAME e2e_main_screen
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/main_screen.sh
-                   $<TARGET_FILE:quortel-paint> $<TARGET_FILE:quortel-replay>
-                   $<TARGET_FILE:quortel-draw> $<TARGET_FILE:compare-screenshot>
-                   ${QUORTEL_PICTURES_DIR})
-  set_tests_properties(e2e_main_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
-  add_test(NAME e2e_tools
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tools.sh
-                   $<TARGET_FILE:quortel-paint> $<TARGET_FILE:quortel-replay>
-                   $<TARGET_FILE:quortel-draw> $<TARGET_FILE:compare-screenshot>
-                   ${QUORTEL_PICTURES_DIR})
-  set_tests_properties(e2e_tools PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+  add_executable(tone-check ${CMAKE_CURRENT_LIST_DIR}/tone_check.cpp)
+  foreach(script intro main_screen tools undo commands sound)
+    set(extra)
+    if(script STREQUAL sound)
+      set(extra $<TARGET_FILE:tone-check> $<TARGET_FILE:quortel-tune>)
+    endif()
+    add_test(NAME e2e_${script}
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${script}.sh
+                     $<TARGET_FILE:quortel-paint> $<TARGET_FILE:quortel-replay>
+                     $<TARGET_FILE:quortel-draw> $<TARGET_FILE:compare-screenshot>
+                     ${QUORTEL_PICTURES_DIR} ${extra})
+    set_tests_properties(e2e_${script} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+  endforeach()
 endif()

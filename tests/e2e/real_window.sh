@@ -1,6 +1,7 @@
 # Sourced by the end-to-end scripts: what they need installed, a private X display, the
-# program in its window, and the window point over a picture pixel. The caller defines
-# `fail`, `work` and `paint`, and ends the processes in app_pid and xvfb_pid when it exits.
+# program in its window, the window point over a picture pixel, and waiting for a screen. The
+# caller defines `fail`, `work` and `paint` (and `pictures` and `draw` for the intro pictures,
+# `compare` for a screen), and ends the processes in app_pid and xvfb_pid when it exits.
 
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 require_display_tools() {
@@ -10,6 +11,21 @@ require_display_tools() {
       exit 77
     fi
   done
+}
+
+# Copies the intro pictures from $pictures into DIR; where $pictures has none, draws
+# one-colour stand-ins with $draw.
+copy_intro_pictures() {
+  if ls "$pictures"/MORVIX?.ART "$pictures"/QUORTEL?.ART >/dev/null 2>&1; then
+    cp "$pictures"/MORVIX?.ART "$pictures"/QUORTEL?.ART "$1"/
+  else
+    local art
+    for art in MORVIX:13 QUORTEL:10; do
+      printf 'ChooseScreenPages 0 0\nDrawLine 0 0 320 200 %s filled\n' "${art#*:}" >"$1/intro.txt"
+      "$draw" --planes "$1/${art%:*}.ART" "$1/intro.txt" || fail "cannot draw a stand-in intro picture"
+    done
+    rm "$1/intro.txt"
+  fi
 }
 
 start_display() {
@@ -37,3 +53,25 @@ start_program() {
 # The window point over the centre of picture pixel (px, py).
 window_x() { echo $((X + (2 * $1 + 1) * WIDTH / 640)); }
 window_y() { echo $((Y + (2 * $1 + 1) * HEIGHT / 400)); }
+
+# Waits until the window shows SHOT, a 320x200 shot of the picture (compare-screenshot's
+# options after it), for up to $screen_timeout seconds (30). The caller defines `compare`.
+# On a timeout the last screenshot is kept as NAME.seen.png beside the work files.
+await_screen() {
+  local shot=$1 start=$SECONDS
+  shift
+  while :; do
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before the window showed ${shot##*/}"
+    if import -window root "$work/screen.png" 2>/dev/null &&
+       "$compare" "$work/screen.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$shot" "$@" \
+         >"$work/compare.out" 2>&1; then
+      return 0
+    fi
+    if [ $((SECONDS - start)) -ge "${screen_timeout:-30}" ]; then
+      cat "$work/compare.out"
+      cp "$work/screen.png" "$work/$(basename "$shot" .png).seen.png" 2>/dev/null
+      fail "the window never showed ${shot##*/}"
+    fi
+    sleep 0.1
+  done
+}
