@@ -4,19 +4,36 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "machine/sdl/audio_device.h"
+#include "machine/sdl/x_connection.h"
 #include "machine/window_mapping.h"
 
 namespace machine {
 
 namespace {
 
-constexpr auto kSlot = std::chrono::nanoseconds(1000000000 / PassesPerSecond);
 constexpr int kDefaultRefreshRate = 60;
+// However quiet the host, SDL reads its events itself this often (it keeps the screen saver
+// off from there).
+constexpr int64_t kSdlRestMicroseconds = 1000000;
+// SDL marks the end of each read of its queue with an event of its own (SDL_POLLSENTINEL,
+// which older headers lack).
+constexpr Uint32 kPollSentinel = 0x7F00;
+
+// Video drivers whose wait for an event blocks; on others SDL polls it every millisecond,
+// which costs more than it saves, so a rest is a plain sleep there.
+bool WaitBlocks(const char* driver) {
+  if (driver == nullptr) return false;
+  for (const char* name : {"x11", "wayland", "windows", "cocoa"}) {
+    if (std::strcmp(driver, name) == 0) return true;
+  }
+  return false;
+}
 
 // Set by an exit handler: the process is ending past main's own clean-up.
 bool processEnding = false;
@@ -26,6 +43,12 @@ bool processEnding = false;
 SdlMachine::SdlMachine() {
   // Presents must never wait for the display: the loops poll between them.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // A 320x200 picture is drawn in software for less than a GL driver costs: without a
+  // graphics card (a VM, Xvfb) that driver is itself a software rasteriser with a thread per
+  // core and some 80 MB of its own. Not even the window's buffer goes through GL. Set in the
+  // environment, either hint still wins.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
   }
@@ -54,6 +77,9 @@ SdlMachine::SdlMachine() {
   mouseX_ = windowW_ / 2;
   mouseY_ = windowH_ / 2;
   ReadRefreshRate();
+  blockingWait_ = WaitBlocks(SDL_GetCurrentVideoDriver());
+  xConnection_ = XConnectionOf(window_);
+  SDL_AddEventWatch(&SdlMachine::WatchEvents, this);
 }
 
 void SdlMachine::SkipCleanupAtExit() {
@@ -64,6 +90,7 @@ SdlMachine::~SdlMachine() {
   // Closing the device waits for its callback: no step runs once the machine is going.
   audio_.reset();
   if (processEnding) return;
+  SDL_DelEventWatch(&SdlMachine::WatchEvents, this);
   presenter_.reset();
   SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -95,16 +122,60 @@ void SdlMachine::ReadRefreshRate() {
   framePeriod_ = 1000000 / rate;
 }
 
-void SdlMachine::KeepPace() {
-  const Clock::time_point now = Clock::now();
-  if (now < nextSlot_) {
-    std::this_thread::sleep_until(nextSlot_);
-    nextSlot_ += kSlot;
-  } else if (now - nextSlot_ < kSlot) {
-    nextSlot_ += kSlot;
+int SdlMachine::WatchEvents(void* self, SDL_Event* event) {
+  // Keys, text and the mouse: a hand at work. Window events are the desktop's.
+  SdlMachine& machine = *static_cast<SdlMachine*>(self);
+  if (event->type >= SDL_KEYDOWN && event->type <= SDL_MOUSEWHEEL) machine.inputArrived_ = true;
+  if (event->type != kPollSentinel) machine.eventArrived_ = true;
+  return 1;
+}
+
+void SdlMachine::NoteHostInput(int64_t now) {
+  // A held button is a hand at work even while the pointer stands still.
+  if (inputArrived_.exchange(false) || buttons_.left || buttons_.right || buttons_.middle) {
+    NoteInput(pacer_, now);
+  }
+}
+
+PassWait SdlMachine::KeepPace() {
+  PassWait waited = PassWait::kNone;
+  for (;;) {
+    const int64_t now = NowMicroseconds();
+    const int64_t frameDue = pictureChanging_ ? lastFrame_ + framePeriod_ : INT64_MAX;
+    const PassPlan plan = PlanPass(pacer_, now, frameDue);
+    if (plan.wait == PassWait::kNone) return waited;
+    if (plan.wait == PassWait::kForInput) {
+      RestUntil(now, plan.until);
+    } else {
+      std::this_thread::sleep_until(start_ + std::chrono::microseconds(plan.until));
+    }
+    waited = plan.wait;
+    const int64_t woke = NowMicroseconds();
+    NoteHostInput(woke);
+    WaitEnded(pacer_, woke);
+  }
+}
+
+void SdlMachine::RestUntil(int64_t now, int64_t until) {
+  // Whole milliseconds, rounded up: waking early would only mean waiting again.
+  const int ms = static_cast<int>((until - now + 999) / 1000);
+  // The X connection can be watched alone only when SDL read it dry and nothing touched it
+  // since: no event came (handling one may talk to the display) and no frame was drawn.
+  const bool quiet = !eventArrived_.exchange(false) && !drewSinceRest_;
+  drewSinceRest_ = false;
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    PumpEvents();
+  } else if (xConnection_ >= 0 && quiet && now - lastSdlRest_ < kSdlRestMicroseconds) {
+    if (WaitForXConnection(xConnection_, ms)) PumpEvents();
+  } else if (blockingWait_) {
+    lastSdlRest_ = now;
+    // The wait reads the host's events as it ends; what it found is handled now, or the
+    // next wait would end at once on it.
+    if (SDL_WaitEventTimeout(nullptr, ms) == 1) PumpEvents();
   } else {
-    // Late by more than a slot: start afresh rather than rush through a backlog.
-    nextSlot_ = now + kSlot;
+    lastSdlRest_ = now;
+    std::this_thread::sleep_until(start_ + std::chrono::microseconds(until));
+    PumpEvents();
   }
 }
 
@@ -146,10 +217,21 @@ void SdlMachine::RunDueSteps() {
 }
 
 void SdlMachine::PassSlot() {
-  KeepPace();
+  const PassWait waited = KeepPace();
+  const int64_t now = NowMicroseconds();
+  // The host is asked for events once a wakeup, not once a pass: a rest has just asked it,
+  // and the passes of a burst happen at one moment. Each read of the X connection costs a
+  // few system calls. Events already queued are always handled.
+  const bool burstGoesOn = waited == PassWait::kNone && pacer_.nextPass <= pacer_.owedUntil;
+  const bool askHost = waited == PassWait::kSleep || (waited == PassWait::kNone && !burstGoesOn);
+  const bool lastDue = TakePass(pacer_, now);
   RunDueSteps();
-  PumpEvents();
-  if (!replacedSincePass_) PresentIfDue();
+  if (askHost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    PumpEvents();
+  }
+  NoteHostInput(now);
+  // A burst's passes all run at once; its frame shows the page as the last of them left it.
+  if (lastDue && !replacedSincePass_) PresentIfDue();
   replacedSincePass_ = false;
 }
 
@@ -164,6 +246,7 @@ void SdlMachine::WaitPoll() {
   std::this_thread::sleep_for(rest);
   RunDueSteps();
   PumpEvents();
+  NoteHostInput(NowMicroseconds());
   if (!replacedSincePass_) PresentIfDue();
   replacedSincePass_ = false;
 }
@@ -183,7 +266,9 @@ void SdlMachine::PresentIfDue() {
   if (now - lastFrame_ < framePeriod_) return;
   // Keep to the display's beat while on time; after a pause, start the beat again from now.
   lastFrame_ = now - lastFrame_ < 2 * framePeriod_ ? lastFrame_ + framePeriod_ : now;
-  if (presenter_->Present(shown_, arrow_)) ++framesRendered_;
+  pictureChanging_ = presenter_->Present(shown_, arrow_);
+  if (pictureChanging_) ++framesRendered_;
+  drewSinceRest_ = drewSinceRest_ || pictureChanging_;
 }
 
 HostPointer SdlMachine::Pointer() {

@@ -1,12 +1,14 @@
 #pragma once
 // The machine in a real window: paces the polling loops, pumps the host's events, shows the
 // visual page when a frame is due and reports the pointer in picture pixels.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 
 #include "machine/machine.h"
+#include "machine/pass_pacer.h"
 #include "machine/sdl/key_map.h"
 #include "machine/sdl/presenter.h"
 
@@ -54,7 +56,11 @@ class SdlMachine : public Machine {
  private:
   using Clock = std::chrono::steady_clock;
 
-  void KeepPace();
+  // Waits until the next pass is due; says how it last waited.
+  PassWait KeepPace();
+  void RestUntil(int64_t now, int64_t until);
+  void NoteHostInput(int64_t now);
+  static int WatchEvents(void* self, SDL_Event* event);
   void PumpEvents();
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
@@ -69,11 +75,21 @@ class SdlMachine : public Machine {
   std::unique_ptr<Presenter> presenter_;
 
   Clock::time_point start_ = Clock::now();
-  Clock::time_point nextSlot_ = start_;
+  PassPacer pacer_;
+  // Set from SDL's event watch: input reached the queue; any event did.
+  std::atomic<bool> inputArrived_{false};
+  std::atomic<bool> eventArrived_{false};
+  // Whether the video driver can wait for input without polling.
+  bool blockingWait_ = false;
+  // The X connection's socket (-1: not on X), and when SDL last waited on it itself.
+  int xConnection_ = -1;
+  int64_t lastSdlRest_ = INT64_MIN / 2;
+  bool drewSinceRest_ = false;  // a frame went to the X connection since the last rest
 
   int64_t framePeriod_ = 1000000 / 60;  // microseconds
   int64_t lastFrame_ = INT64_MIN / 2;
   int64_t framesRendered_ = 0;
+  bool pictureChanging_ = false;  // the last due frame differed from the one before
   bool replacedSincePass_ = false;
   PlaneView shown_{};
   ArrowState arrow_{};
