@@ -263,6 +263,46 @@ TEST_F(SdlKeyEventsTest, HeldCtrlZReadsAsBothButtonsAndTypesNothing) {
   }
 }
 
+// A touchpad tap, or xdotool's click, brings the press and the release in one go.
+TEST_F(SdlKeyEventsTest, AClickQuickerThanAReadIsStillSeenPressed) {
+  for (const Uint8 button : {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_MIDDLE}}) {
+    SCOPED_TRACE(static_cast<int>(button));
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = button;
+    Push(press);
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    Push(release);
+    const input::PointerReading first = input::ReadPointer();
+    EXPECT_EQ(first.left, button == SDL_BUTTON_RIGHT ? 0 : -1);
+    EXPECT_EQ(first.right, button == SDL_BUTTON_LEFT ? 0 : -1);
+    const input::PointerReading second = input::ReadPointer();
+    EXPECT_EQ(second.left, 0);
+    EXPECT_EQ(second.right, 0);
+  }
+  // Ctrl+Z tapped between two reads is one undo as well.
+  const struct {
+    Uint32 type;
+    SDL_Scancode key;
+    Uint16 mod;
+  } tap[] = {{SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LCTRL}, {SDL_KEYDOWN, SDL_SCANCODE_Z, KMOD_LCTRL},
+             {SDL_KEYUP, SDL_SCANCODE_Z, KMOD_LCTRL}, {SDL_KEYUP, SDL_SCANCODE_LCTRL, KMOD_NONE}};
+  for (const auto& t : tap) {
+    SDL_Event event{};
+    event.type = t.type;
+    event.key.keysym.scancode = t.key;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(t.key);
+    event.key.keysym.mod = t.mod;
+    Push(event);
+  }
+  const input::PointerReading undo = input::ReadPointer();
+  EXPECT_EQ(undo.left, -1);
+  EXPECT_EQ(undo.right, -1);
+  EXPECT_EQ(input::ReadPointer().right, 0);
+  EXPECT_EQ(input::PollKey(), "");
+}
+
 TEST_F(SdlKeyEventsTest, TheFullScreenKeysNeverReachTheBuffer) {
   Press(SDLK_F11);
   Press(SDLK_RETURN, nullptr, KMOD_LALT);

@@ -20,8 +20,23 @@ bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
 }  // namespace
 
 void SdlMachine::PumpEvents() {
+  // A tap on a touchpad, or a quick click, can bring a press and its release in one go. The
+  // program sees the buttons only as they stand when it reads them, so a release whose press
+  // came in this pump waits for the next one: the press is read at least once.
+  bool pressed[3] = {false, false, false};  // left, middle, right, by SDL's numbers 1-3
+  bool undoPressed = false;
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    const bool button = event.button.button >= 1 && event.button.button <= 3;
+    if (event.type == SDL_MOUSEBUTTONUP && button && pressed[event.button.button - 1]) break;
+    if (event.type == SDL_KEYUP && undoPressed) break;
+    SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const bool undoHeld = ctrlZ_.Held();
+    HandleEvent(event);
+    if (event.type == SDL_MOUSEBUTTONDOWN && button) pressed[event.button.button - 1] = true;
+    undoPressed = undoPressed || (!undoHeld && ctrlZ_.Held());
+  }
 }
 
 void SdlMachine::HandleEvent(const SDL_Event& event) {
