@@ -23,7 +23,9 @@ void AudioRenderer::Render(StepTimerHandler* handler, float* out, int count) {
       if (accumulator_ < Speaker::kUnitsPerSample) {
         speaker_.Run(Speaker::kUnitsPerSample - accumulator_);
       }
-      speaker_.SetFrequency(handler ? handler->OnStep().frequency : 0);
+      const StepOutput step = handler ? handler->OnStep() : StepOutput{.idle = true};
+      idleSteps_ = step.idle ? idleSteps_ + 1 : 0;
+      speaker_.SetFrequency(step.frequency);
     }
     out[i] = speaker_.EndSample();
   }

@@ -24,6 +24,8 @@ class AudioRenderer {
   int SampleRate() const { return rate_; }
   int64_t StepsRun() const { return steps_; }
   int64_t SamplesRendered() const { return samples_; }
+  // Steps in a row, up to the last, at which the handler said it was idle.
+  int64_t IdleSteps() const { return idleSteps_; }
 
  private:
   int rate_;
@@ -31,6 +33,7 @@ class AudioRenderer {
   int64_t accumulator_ = 0;
   int64_t steps_ = 0;
   int64_t samples_ = 0;
+  int64_t idleSteps_ = 0;
   Speaker speaker_;
 };
 

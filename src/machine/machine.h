@@ -46,6 +46,7 @@ struct EntryStart {
 struct StepOutput {
   int frequency = 0;                 // Hz of the square wave; 0 is silence
   std::optional<EntryStart> started;  // set when an entry begins at this step boundary
+  bool idle = false;                  // nothing sounds and nothing waits to: the host may rest
 };
 
 // The program's handler for the speaker's timer. The machine calls it at every step boundary

@@ -56,6 +56,62 @@ class SdlAudioTest : public testing::Test {
   std::unique_ptr<machine::SdlMachine> sdl;
 };
 
+// Silent at first, then a sound is queued: what the sound player tells the machine.
+class IdleTimer : public machine::StepTimerHandler {
+ public:
+  machine::StepOutput OnStep() override {
+    steps.fetch_add(1);
+    if (sounding) return {440, std::nullopt};
+    return {.idle = true};
+  }
+  std::atomic<int64_t> steps{0};
+  std::atomic<bool> sounding{false};
+};
+
+TEST_F(SdlAudioTest, ASilentDeviceRestsAndOpensAgainForTheNextSound) {
+  Open("dummy");
+  IdleTimer idle;
+  sdl->SetStepTimerHandler(&idle);
+  ASSERT_TRUE(sdl->AudioDeviceKeepsTime());
+  // Passes go on as the main screen's do; after three silent seconds the device rests and
+  // the wall clock keeps the timer, without a backlog of steps.
+  const auto start = Clock::now();
+  while (sdl->AudioDeviceKeepsTime() && Clock::now() - start < std::chrono::seconds(6)) {
+    sdl->PassSlot();
+  }
+  const double rested = std::chrono::duration<double>(Clock::now() - start).count();
+  ASSERT_FALSE(sdl->AudioDeviceKeepsTime()) << "still open after " << rested << " s";
+  EXPECT_GT(rested, 2.5);  // the dummy device runs a little ahead of the clock
+  const int64_t atRest = idle.steps.load();
+  for (int i = 0; i < 40; ++i) sdl->PassSlot();  // a tenth of a second
+  EXPECT_GT(idle.steps.load(), atRest + 20);
+  EXPECT_LT(idle.steps.load(), atRest + 120);
+  // Queuing a sound takes the audio lock, which opens the device again.
+  sdl->LockAudio();
+  idle.sounding = true;
+  sdl->UnlockAudio();
+  EXPECT_TRUE(sdl->AudioDeviceKeepsTime());
+  const int64_t woken = idle.steps.load();
+  WaitFor(0.2);
+  EXPECT_GT(idle.steps.load(), woken + 50);
+  // While it sounds the device stays open.
+  const auto sounding = Clock::now();
+  while (Clock::now() - sounding < std::chrono::milliseconds(3500)) sdl->PassSlot();
+  EXPECT_TRUE(sdl->AudioDeviceKeepsTime());
+}
+
+TEST_F(SdlAudioTest, TheDiskDriversCaptureIsNeverCutByARest) {
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  Open("disk");
+  IdleTimer idle;
+  sdl->SetStepTimerHandler(&idle);
+  ASSERT_TRUE(sdl->AudioDeviceKeepsTime());
+  const auto start = Clock::now();
+  while (Clock::now() - start < std::chrono::milliseconds(3500)) sdl->PassSlot();
+  EXPECT_TRUE(sdl->AudioDeviceKeepsTime());
+  unsetenv("SDL_DISKAUDIOFILE");
+}
+
 TEST_F(SdlAudioTest, TheDevicesCallbackKeepsTheTimerOnItsOwnThread) {
   Open("dummy");
   EXPECT_FALSE(sdl->AudioDeviceOpen());  // until the program hands over its timer

@@ -192,7 +192,10 @@ void SdlMachine::SetStepTimerHandler(StepTimerHandler* handler) {
 }
 
 void SdlMachine::LockAudio() {
-  if (audio_) {
+  // The program takes the lock to queue a sound or to watch one play: a resting device
+  // opens first, so the sound is heard.
+  if (audio_ && audio_->Resting()) WakeAudio();
+  if (AudioDeviceKeepsTime()) {
     audio_->Lock();
   } else {
     audioMutex_.lock();
@@ -200,20 +203,46 @@ void SdlMachine::LockAudio() {
 }
 
 void SdlMachine::UnlockAudio() {
-  if (audio_) {
+  if (AudioDeviceKeepsTime()) {
     audio_->Unlock();
   } else {
     audioMutex_.unlock();
   }
 }
 
+bool SdlMachine::AudioDeviceKeepsTime() const { return audio_ && !audio_->Resting(); }
+
+int64_t SdlMachine::DueSteps() {
+  return NowMicroseconds() * kTimerHz / (kTimerTicksPerStep * 1000000);
+}
+
 void SdlMachine::RunDueSteps() {
-  if (audio_) return;  // the device's callback keeps the time
-  const int64_t due = NowMicroseconds() * kTimerHz / (kTimerTicksPerStep * 1000000);
+  if (AudioDeviceKeepsTime()) return;  // the device's callback keeps the time
+  const int64_t due = DueSteps();
   std::lock_guard lock(audioMutex_);
   for (; stepsRun_ < due; ++stepsRun_) {
     if (stepHandler_) stepHandler_->OnStep();
   }
+}
+
+void SdlMachine::RestAudioIfIdle() {
+  // Three seconds without a sound: the open device's thread would only wake to play silence.
+  constexpr int64_t kIdleStepsBeforeRest = 3 * kTimerHz / kTimerTicksPerStep;
+  if (!AudioDeviceKeepsTime() || !audio_->MayRest()) return;
+  audio_->Lock();
+  const bool idle = audio_->IdleSteps() >= kIdleStepsBeforeRest;
+  audio_->Unlock();
+  if (!idle) return;
+  audio_->Rest();
+  // The wall clock takes the timer up from here, with no backlog of steps.
+  std::lock_guard lock(audioMutex_);
+  stepsRun_ = DueSteps();
+}
+
+void SdlMachine::WakeAudio() {
+  RunDueSteps();
+  // An output that was there and cannot be opened again leaves the wall clock in charge.
+  if (!audio_->Wake()) audio_.reset();
 }
 
 void SdlMachine::PassSlot() {
@@ -226,6 +255,7 @@ void SdlMachine::PassSlot() {
   const bool askHost = waited == PassWait::kSleep || (waited == PassWait::kNone && !burstGoesOn);
   const bool lastDue = TakePass(pacer_, now);
   RunDueSteps();
+  RestAudioIfIdle();
   if (askHost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     PumpEvents();
   }
@@ -238,7 +268,7 @@ void SdlMachine::PassSlot() {
 void SdlMachine::WaitPoll() {
   // A wait must not spin a core: rest until the next step is due, a millisecond at most.
   auto rest = std::chrono::microseconds(1000);
-  if (!audio_) {
+  if (!AudioDeviceKeepsTime()) {
     const int64_t next =
         ((stepsRun_ + 1) * kTimerTicksPerStep * 1000000 + kTimerHz - 1) / kTimerHz;
     rest = std::min(rest, std::chrono::microseconds(std::max<int64_t>(0, next - NowMicroseconds())));

@@ -44,6 +44,8 @@ class SdlMachine : public Machine {
   // Whether sound reaches a device (looked for when the first handler is set); without one
   // the timer follows the wall clock, silently.
   bool AudioDeviceOpen() const { return audio_ != nullptr; }
+  // Whether the device is open and its callback keeps the timer: not while it rests.
+  bool AudioDeviceKeepsTime() const;
 
   // Call once the machine is installed. When the process ends from elsewhere (the X
   // library ends it when the display goes away), the window must not be closed again:
@@ -106,6 +108,9 @@ class SdlMachine : public Machine {
   // silently.
   std::unique_ptr<AudioDevice> audio_;
   bool audioTried_ = false;
+  void RestAudioIfIdle();
+  void WakeAudio();
+  int64_t DueSteps();
   std::mutex audioMutex_;
   StepTimerHandler* stepHandler_ = nullptr;
   int64_t stepsRun_ = 0;
