@@ -76,49 +76,28 @@ drag() {
   fi
 }
 
+# A press and release that stays where the pointer is: in the replay, BUTTON pressed for a
+# tenth of a second; in the window, the xdotool words DOWN, a hold of HOLD seconds, and UP.
+gesture() {
+  local button=$1 hold=$2 down=$3 up=$4
+  if [ $play_mode = replay ]; then
+    emit "press $button" "wait 100" "release $button" "wait 1000"
+  else
+    alive
+    # shellcheck disable=SC2086  # DOWN and UP are several words each
+    xdotool $down sleep "$hold" $up
+    sleep 0.1
+  fi
+}
+
 # The right button alone: leaves a tool.
-right_click() {
-  if [ $play_mode = replay ]; then
-    emit "press right" "wait 100" "release right" "wait 1000"
-  else
-    alive
-    xdotool mousedown 3 sleep 0.1 mouseup 3
-    sleep 0.1
-  fi
-}
-
+right_click() { gesture right 0.1 "mousedown 3" "mouseup 3"; }
 # Undo in a tool: both buttons, pressed and let go together.
-both_click() {
-  if [ $play_mode = replay ]; then
-    emit "press both" "wait 100" "release both" "wait 1000"
-  else
-    alive
-    xdotool mousedown 1 mousedown 3 sleep 0.3 mouseup 1 mouseup 3
-    sleep 0.1
-  fi
-}
-
+both_click() { gesture both 0.3 "mousedown 1 mousedown 3" "mouseup 1 mouseup 3"; }
 # Undo by the middle button alone.
-middle_click() {
-  if [ $play_mode = replay ]; then
-    emit "press middle" "wait 100" "release middle" "wait 1000"
-  else
-    alive
-    xdotool mousedown 2 sleep 0.3 mouseup 2
-    sleep 0.1
-  fi
-}
-
+middle_click() { gesture middle 0.3 "mousedown 2" "mouseup 2"; }
 # Undo by Ctrl+Z held down, which the window reads as the middle button.
-ctrl_z_undo() {
-  if [ $play_mode = replay ]; then
-    emit "press middle" "wait 100" "release middle" "wait 1000"
-  else
-    alive
-    xdotool keydown ctrl+z sleep 0.3 keyup ctrl+z
-    sleep 0.1
-  fi
-}
+ctrl_z_undo() { gesture middle 0.3 "keydown ctrl+z" "keyup ctrl+z"; }
 
 # Typed letters, as real key presses one after the other.
 type_text() {
