@@ -186,12 +186,7 @@ TEST_F(BrushTest, LeavesThePointerRangeAtTheWholeScreen) {
 
 // The main loop's buttons start the three painting tools, the button still held.
 TEST_F(ToolTest, TheMainLoopStartsTheBrushTheSprayAndTheFill) {
-  struct Started {
-    const char* name;
-    void (*routine)();
-    shell::Control button;
-  };
-  const Started tools[] = {
+  const NamedTool tools[] = {
       {"brush", tools::BrushTool, shell::Control::Brush},
       {"spray", tools::SprayTool, shell::Control::Spray},
       {"fill", tools::FillTool, shell::Control::Fill},
@@ -199,7 +194,7 @@ TEST_F(ToolTest, TheMainLoopStartsTheBrushTheSprayAndTheFill) {
   const auto stripes = [](int, int y) { return y % 8 ? 15 : 4; };
   shell::State().brushShape = 1;
   UseColour(2);
-  for (const Started& tool : tools) {
+  for (const NamedTool& tool : tools) {
     SCOPED_TRACE(tool.name);
     const shell::ButtonBox box = shell::BoxOf(tool.button);
     const int x = box.x0 + 10, y = box.y0 + 10;

@@ -9,6 +9,13 @@
 #include "shell/running_shell_fixture.h"
 #include "tools/tools.h"
 
+// A tool routine with the name the failures use and the main screen button that starts it.
+struct NamedTool {
+  const char* name;
+  void (*routine)();
+  shell::Control button;
+};
+
 struct Step {
   int x = 0;
   int y = 0;

@@ -4,12 +4,6 @@
 
 namespace {
 
-struct NamedTool {
-  const char* name;
-  void (*routine)();
-  shell::Control button;
-};
-
 const NamedTool kTools[] = {
     {"line", tools::LineTool, shell::Control::Line},
     {"rectangle", tools::RectangleTool, shell::Control::Rectangle},
