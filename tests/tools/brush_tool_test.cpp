@@ -202,17 +202,6 @@ TEST_F(ToolTest, TheMainLoopStartsTheBrushTheSprayAndTheFill) {
                                      Up(x, y),   Right(x, y)};
     SetPicture(stripes);
     const display::Page before = PageData(5);
-    display::CopyPage(7, 0);
-    host->ClearSoundLog();
-    RunTool(shell::MainLoopPass, steps);
-    EXPECT_EQ(Sounds(), kPressSounds);
-    EXPECT_TRUE(PageData(0) == mainScreen);
-    const display::Page started = PageData(5);
-    EXPECT_FALSE(started == before);
-
-    SetPicture(stripes);
-    display::CopyPage(7, 0);
-    RunTool(tool.routine, std::vector<Step>(steps.begin() + 1, steps.end()));
-    EXPECT_TRUE(started == PageData(5));
+    EXPECT_FALSE(StartFromMainLoop(tool, steps, stripes) == before);
   }
 }

@@ -99,6 +99,27 @@ class ToolTest : public RunningShellTest {
     RunOutSound();
   }
 
+  // The tool started by its main screen button, the button still held: the main loop's pass
+  // reads the first step, the tool the rest. It plays the press sounds, comes back to the main
+  // screen and leaves the same picture as the tool run straight from the second step.
+  // Returns that picture.
+  display::Page StartFromMainLoop(const NamedTool& tool, const std::vector<Step>& steps,
+                                  const std::function<int(int, int)>& picture) {
+    SetPicture(picture);
+    display::CopyPage(7, 0);
+    host->ClearSoundLog();
+    RunTool(shell::MainLoopPass, steps);
+    EXPECT_EQ(Sounds(), kPressSounds);
+    EXPECT_TRUE(PageData(0) == mainScreen);
+    const display::Page started = PageData(5);
+
+    SetPicture(picture);
+    display::CopyPage(7, 0);
+    RunTool(tool.routine, std::vector<Step>(steps.begin() + 1, steps.end()));
+    EXPECT_TRUE(started == PageData(5));
+    return started;
+  }
+
   // A colour picked before the tool starts, shown in the colour well the tool comes back to.
   void UseColour(int colour) {
     shell::State().currentColour = static_cast<int16_t>(colour);

@@ -132,18 +132,7 @@ TEST_F(ToolTest, TheMainLoopStartsEachToolWithTheButtonStillHeld) {
     const int x = box.x0 + 10, y = box.y0 + 10;
     const std::vector<Step> steps = {Held(x, y), Held(x, y), Held(x + 12, y + 20),
                                      Up(x + 12, y + 20), Right(x + 12, y + 20)};
-    SetPicture(stripes);
-    display::CopyPage(7, 0);
-    host->ClearSoundLog();
-    RunTool(shell::MainLoopPass, steps);
-    EXPECT_EQ(Sounds(), kPressSounds);
-    EXPECT_TRUE(PageData(0) == mainScreen);
-    const display::Page started = PageData(5);
-
-    SetPicture(stripes);
-    display::CopyPage(7, 0);
-    RunTool(tool.routine, std::vector<Step>(steps.begin() + 1, steps.end()));
-    EXPECT_TRUE(started == PageData(5));
+    const display::Page started = StartFromMainLoop(tool, steps, stripes);
     for (const display::Page& other : results) EXPECT_FALSE(other == started);
     results.push_back(started);
   }

@@ -28,13 +28,16 @@ void SdlMachine::PumpEvents() {
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    const bool button = event.button.button >= 1 && event.button.button <= 3;
-    if (event.type == SDL_MOUSEBUTTONUP && button && pressed[event.button.button - 1]) break;
+    const bool isButton = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    bool* pressedButton = isButton && event.button.button >= 1 && event.button.button <= 3
+                              ? &pressed[event.button.button - 1]
+                              : nullptr;
+    if (event.type == SDL_MOUSEBUTTONUP && pressedButton && *pressedButton) break;
     if (event.type == SDL_KEYUP && undoPressed) break;
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     const bool undoHeld = ctrlZ_.Held();
     HandleEvent(event);
-    if (event.type == SDL_MOUSEBUTTONDOWN && button) pressed[event.button.button - 1] = true;
+    if (event.type == SDL_MOUSEBUTTONDOWN && pressedButton) *pressedButton = true;
     undoPressed = undoPressed || (!undoHeld && ctrlZ_.Held());
   }
 }
