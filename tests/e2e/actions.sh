@@ -41,17 +41,28 @@ leave_intro() {
   fi
 }
 
-# A short left click at (x, y); REPLAY_WAIT ms then pass in the replay (default 900).
-click() {
+# A left click at (x, y): PRESS is the xdotool words that press and release in the window;
+# in the replay the button is held a tenth of a second, then REPLAY_WAIT ms pass. Usage:
+# left_click X Y PRESS [REPLAY_WAIT] [now]
+left_click() {
+  local press=$3 settle="sleep 0.1"
+  # With NOW the move comes together with the press: a window at rest gets them all at once.
+  [ "${5:-}" = now ] && settle=
   pointer_x=$1 pointer_y=$2
   if [ $play_mode = replay ]; then
-    emit "move $1 $2" "press left" "wait 100" "release left" "wait ${3:-900}"
+    emit "move $1 $2" "press left" "wait 100" "release left" "wait ${4:-900}"
   else
     alive
-    xdotool mousemove $(window_point "$1" "$2") sleep 0.1 mousedown 1 sleep 0.1 mouseup 1
+    # shellcheck disable=SC2086  # PRESS and SETTLE are several words
+    xdotool mousemove $(window_point "$1" "$2") $settle $press
     sleep 0.1
   fi
 }
+
+# A short left click at (x, y); REPLAY_WAIT ms then pass in the replay (default 900).
+click() { left_click "$1" "$2" "mousedown 1 sleep 0.1 mouseup 1" "${3:-}"; }
+# A tap as a touchpad gives it: the move, the press and the release at the same moment.
+tap() { left_click "$1" "$2" "click 1" "${3:-}" now; }
 
 # A left drag from (x0, y0) to (x1, y1) in ten steps, released at the end.
 drag_steps=10

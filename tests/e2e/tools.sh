@@ -44,7 +44,8 @@ box_around() {
 scenario() {
   leave_intro
   moment main --arrow
-  click "${colour[@]}" 500
+  pause 1500  # the window at rest, as it mostly is when a child taps
+  tap "${colour[@]}" 500
 
   click "${line_button[@]}"
   moment line_canvas

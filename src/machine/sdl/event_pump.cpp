@@ -22,23 +22,23 @@ bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
 void SdlMachine::PumpEvents() {
   // A tap on a touchpad, or a quick click, can bring a press and its release in one go. The
   // program sees the buttons only as they stand when it reads them, so a release whose press
-  // came in this pump waits for the next one: the press is read at least once.
-  bool pressed[3] = {false, false, false};  // left, middle, right, by SDL's numbers 1-3
-  bool undoPressed = false;
+  // came since the pass began waits for the next pass: the press is read at least once. The
+  // same holds for the end of a Ctrl+Z. A pass may pump more than once (its rest, then the
+  // pass itself), hence the marks last until the pass slot clears them.
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     const bool isButton = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
     bool* pressedButton = isButton && event.button.button >= 1 && event.button.button <= 3
-                              ? &pressed[event.button.button - 1]
+                              ? &pressedThisPass_.button[event.button.button - 1]
                               : nullptr;
     if (event.type == SDL_MOUSEBUTTONUP && pressedButton && *pressedButton) break;
-    if (event.type == SDL_KEYUP && undoPressed) break;
+    if (event.type == SDL_KEYUP && pressedThisPass_.undo) break;
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     const bool undoHeld = ctrlZ_.Held();
     HandleEvent(event);
     if (event.type == SDL_MOUSEBUTTONDOWN && pressedButton) *pressedButton = true;
-    undoPressed = undoPressed || (!undoHeld && ctrlZ_.Held());
+    if (!undoHeld && ctrlZ_.Held()) pressedThisPass_.undo = true;
   }
 }
 

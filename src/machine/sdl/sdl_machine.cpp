@@ -246,6 +246,7 @@ void SdlMachine::WakeAudio() {
 }
 
 void SdlMachine::PassSlot() {
+  pressedThisPass_ = {};
   const PassWait waited = KeepPace();
   const int64_t now = NowMicroseconds();
   // The host is asked for events once a wakeup, not once a pass: a rest has just asked it,
@@ -266,6 +267,7 @@ void SdlMachine::PassSlot() {
 }
 
 void SdlMachine::WaitPoll() {
+  pressedThisPass_ = {};
   // A wait must not spin a core: rest until the next step is due, a millisecond at most.
   auto rest = std::chrono::microseconds(1000);
   if (!AudioDeviceKeepsTime()) {

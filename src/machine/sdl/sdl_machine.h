@@ -103,6 +103,11 @@ class SdlMachine : public Machine {
   int mouseY_ = 0;
   HostPointer buttons_{};
   CtrlZ ctrlZ_;  // held, it is the middle button
+  // Presses handled since the pass began, whose releases wait for the next pass.
+  struct PressedThisPass {
+    bool button[3] = {false, false, false};  // SDL's buttons 1-3: left, middle, right
+    bool undo = false;
+  } pressedThisPass_;
 
   // The speaker's timer. Without an audio device it is kept by the wall clock at each poll,
   // silently.
