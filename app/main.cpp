@@ -6,14 +6,14 @@
 #include "core/failure.h"
 #include "machine/machine.h"
 #include "machine/sdl/sdl_machine.h"
-#include "shell/run_program.h"
+#include "program/program.h"
 
 int main() {
   int status = 0;
   try {
     machine::Install(std::make_unique<machine::SdlMachine>());
     machine::SdlMachine::SkipCleanupAtExit();
-    shell::RunProgram();
+    program::RunProgram();
   } catch (const core::ProgramEnd& end) {
     status = end.status;
   } catch (const core::Failure& failure) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "machine/frame_image.h"
+#include "machine/pc/frame_image.h"
 #include "ratios.h"
 
 namespace {
@@ -46,9 +46,7 @@ BENCHMARK(BM_Memcpy32000);
 
 void BM_ConvertFrame(benchmark::State& state) {
   PrepareNoisyPages();
-  const display::Page& page = display::State().pages[0];
-  machine::PlaneView view;
-  for (int k = 0; k < 4; ++k) view.plane[k] = page.plane[k].data();
+  const machine::PlaneView view = display::PlaneViewOf(display::State().pages[0]);
   std::vector<uint32_t> out(machine::kFramePixels);
   for (auto _ : state) {
     machine::ConvertPlanesToArgb(view, out.data());

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "machine/audio_renderer.h"
+#include "machine/pc/audio_renderer.h"
 
 namespace {
 

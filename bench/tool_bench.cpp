@@ -14,7 +14,6 @@
 #include "machine/headless/headless_machine.h"
 #include "ratios.h"
 #include "shell/shell.h"
-#include "tools/paint_tools.h"
 #include "tools/tools.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "display/display.h"
-#include "machine/frame_image.h"
-#include "machine/pointer_arrow.h"
+#include "machine/pc/frame_image.h"
+#include "machine/pc/pointer_arrow.h"
 
 namespace cli {
 
@@ -40,10 +40,8 @@ bool WritePlanesPng(const machine::PlaneView& planes, bool arrowVisible, int arr
 
 bool WriteVisualPagePng(const std::string& path, std::string& error) {
   const display::DisplayState& state = display::State();
-  const display::Page& page = state.pages[state.visualPage];
-  machine::PlaneView view;
-  for (int k = 0; k < display::kPlaneCount; ++k) view.plane[k] = page.plane[k].data();
-  return WritePlanesPng(view, false, 0, 0, path, error);
+  return WritePlanesPng(display::PlaneViewOf(state.pages[state.visualPage]), false, 0, 0, path,
+                        error);
 }
 
 }  // namespace cli

@@ -15,7 +15,7 @@
 
 #include "core/text.h"
 #include "display/display.h"
-#include "machine/frame_image.h"
+#include "machine/pc/frame_image.h"
 #include "shell/shell.h"
 
 namespace cli {

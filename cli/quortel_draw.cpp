@@ -12,7 +12,7 @@
 
 #include "display/display.h"
 #include "draw_script.h"
-#include "machine/frame_image.h"
+#include "machine/pc/frame_image.h"
 #include "machine/headless/headless_machine.h"
 #include "page_png.h"
 #include "plane_output.h"
@@ -50,9 +50,7 @@ bool ParseNumber(const char* text, int low, int high, int& value) {
 // The visual page's part, scaled, as RGBA.
 bool WriteShapedPng(const std::string& path, const PngShape& shape, std::string& error) {
   const display::DisplayState& state = display::State();
-  const display::Page& page = state.pages[state.visualPage];
-  machine::PlaneView view;
-  for (int k = 0; k < display::kPlaneCount; ++k) view.plane[k] = page.plane[k].data();
+  const machine::PlaneView view = display::PlaneViewOf(state.pages[state.visualPage]);
   std::vector<uint32_t> argb(machine::kFramePixels);
   machine::ConvertPlanesToArgb(view, argb.data());
   const uint32_t clear = shape.transparent < 0 ? 0 : machine::kPaletteArgb[shape.transparent];

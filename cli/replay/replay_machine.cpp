@@ -42,9 +42,7 @@ void ReplayMachine::FlushFrames() {
     char name[16];
     std::snprintf(name, sizeof name, "%06zu.png", ++framesWritten_);
     std::string error;
-    machine::PlaneView view;
-    for (int k = 0; k < 4; ++k) view.plane[k] = frame.planes.data() + k * machine::kPlaneBytes;
-    if (!cli::WritePlanesPng(view, frame.arrowVisible, frame.arrowX, frame.arrowY,
+    if (!cli::WritePlanesPng(machine::PlanesInOrder(frame.planes.data()), frame.arrowVisible, frame.arrowX, frame.arrowY,
                              (framesDirectory_ / name).string(), error)) {
       throw ActionFailed{0, error};
     }

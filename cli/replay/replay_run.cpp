@@ -8,7 +8,7 @@
 #include "core/random.h"
 #include "display/display.h"
 #include "input/input.h"
-#include "shell/run_program.h"
+#include "program/program.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -35,7 +35,7 @@ RunOutcome RunReplay(ReplayMachine& host) {
   if (&machine::Host() != &host) throw std::logic_error("the replay machine is not installed");
   RunOutcome outcome;
   try {
-    shell::RunProgram();
+    program::RunProgram();
   } catch (const ScriptOver&) {
     outcome.end = RunEnd::ScriptOver;
   } catch (const core::ProgramEnd& end) {

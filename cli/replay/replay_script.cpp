@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "machine/machine.h"
-#include "machine/named_keys.h"
+#include "machine/pc/named_keys.h"
 
 namespace replay {
 

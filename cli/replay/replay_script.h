@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "machine/key_buffer.h"
+#include "machine/pc/key_buffer.h"
 
 namespace replay {
 

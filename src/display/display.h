@@ -7,15 +7,17 @@
 #include <span>
 #include <string_view>
 
+#include "machine/pc/screen_format.h"
+
 namespace display {
 
-inline constexpr int kWidth = 320;
-inline constexpr int kHeight = 200;
+inline constexpr int kWidth = machine::kPageWidth;
+inline constexpr int kHeight = machine::kPageHeight;
 inline constexpr int kPageCount = 8;
-inline constexpr int kPlaneCount = 4;
-inline constexpr int kRowBytes = 40;
-inline constexpr int kPlaneBytes = 8000;  // bytes of a plane that hold pixels
-inline constexpr int kPlaneStride = 8192;  // a plane's bytes in display memory, spare included
+inline constexpr int kPlaneCount = machine::kPlaneCount;
+inline constexpr int kRowBytes = machine::kRowBytes;
+inline constexpr int kPlaneBytes = machine::kPlaneBytes;    // bytes of a plane that hold pixels
+inline constexpr int kPlaneStride = machine::kPlaneStride;  // a plane's bytes, spare included
 inline constexpr int kNoColour = -1;       // "not given": the ForegroundColour is used
 
 using ColourIndex = int;
@@ -35,6 +37,9 @@ struct Page {
   std::array<std::array<uint8_t, kPlaneStride>, kPlaneCount> plane{};
   bool operator==(const Page&) const = default;
 };
+
+// The page's planes as the machine reads them.
+machine::PlaneView PlaneViewOf(const Page& page);
 
 enum class LineKind { Line, Box, FilledBox };
 

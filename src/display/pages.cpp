@@ -12,12 +12,7 @@ namespace {
 
 bool ValidPage(PageIndex page) { return page >= 0 && page < kPageCount; }
 
-void ShowVisualPage() {
-  const Page& page = State().pages[State().visualPage];
-  machine::PlaneView view;
-  for (int k = 0; k < kPlaneCount; ++k) view.plane[k] = page.plane[k].data();
-  machine::Host().ShowPlanes(view);
-}
+void ShowVisualPage() { machine::Host().ShowPlanes(PlaneViewOf(State().pages[State().visualPage])); }
 
 void ResetColours() {
   DisplayState& s = State();
@@ -41,6 +36,12 @@ void EnterMode(PageIndex active, PageIndex visual) {
 }
 
 }  // namespace
+
+machine::PlaneView PlaneViewOf(const Page& page) {
+  machine::PlaneView view;
+  for (int k = 0; k < kPlaneCount; ++k) view.plane[k] = page.plane[k].data();
+  return view;
+}
 
 DisplayState& State() {
   static DisplayState state;

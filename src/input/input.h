@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/pointer_driver.h"
+#include "machine/pc/pointer_driver.h"
 
 namespace input {
 

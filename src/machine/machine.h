@@ -5,22 +5,14 @@
 #include <memory>
 #include <optional>
 
-#include "machine/key_buffer.h"
-#include "machine/pointer_driver.h"
+#include "machine/pc/key_buffer.h"
+#include "machine/pc/pointer_driver.h"
+#include "machine/pc/screen_format.h"
 
 namespace machine {
 
 // Pointer reads and key polls are pass slots; at most this many happen per second.
 inline constexpr int PassesPerSecond = 400;
-
-inline constexpr int kPageWidth = 320;
-inline constexpr int kPageHeight = 200;
-inline constexpr int kPlaneBytes = 8000;
-
-// The four bit planes of the page being shown (8000 bytes each), owned by the display.
-struct PlaneView {
-  const uint8_t* plane[4] = {};
-};
 
 // The pointer as the host sees it, already in picture pixels (0-319, 0-199).
 struct HostPointer {

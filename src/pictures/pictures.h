@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/pc/screen_format.h"
+
 namespace pictures {
 
 inline constexpr int kHeaderBytes = 7;
 inline constexpr uint8_t kPlaneFileId = 0xFD;
 inline constexpr uint16_t kDisplaySegment = 0xA000;
-inline constexpr int kLongestData = 8000;  // a plane; longer files would run past the page
+inline constexpr int kLongestData = machine::kPlaneBytes;  // a plane; more would run past the page
 inline constexpr int kPlaneFileBytes = kHeaderBytes + kLongestData;
 
 // Little-endian on disk: id, segment, offset, length. Only id and length matter on reading.

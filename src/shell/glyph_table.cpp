@@ -5,6 +5,7 @@
 #include "core/failure.h"
 #include "core/text.h"
 #include "display/display.h"
+#include "shell/page_roles.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -14,7 +15,8 @@ namespace {
 // In the order they are captured; slot 0, the space, is never written.
 constexpr std::string_view kCapturedCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.!?";
 
-constexpr display::PageIndex kScratchPage = 7;
+// The toolbar page is free until the main screen is drawn on it.
+constexpr display::PageIndex kScratchPage = kToolbarPage;
 
 }  // namespace
 
@@ -32,7 +34,7 @@ int GlyphSlot(int code) {
 
 void CaptureGlyphs() {
   // The new page pair also sets the text colour to 15, the value a glyph pixel is stored as.
-  display::ChooseScreenPages(kScratchPage, 0);
+  display::ChooseScreenPages(kScratchPage, kDisplayPage);
   GlyphTable& table = State().glyphTable;
   for (const char c : kCapturedCharacters) {
     display::SetTextCursor(1, 1);

@@ -5,6 +5,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "pictures/pictures.h"
+#include "shell/page_roles.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -12,7 +13,7 @@ namespace shell {
 
 void LoadArtPicture(std::string_view base) {
   // Page 0 is the shown page, so the picture builds up on screen plane by plane.
-  display::ChooseScreenPages(0, 0);
+  display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   pictures::LoadPlanePicture(base, kArtExtension);
 }
 

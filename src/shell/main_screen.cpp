@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "shell/layout.h"
+#include "shell/page_roles.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -15,9 +16,6 @@ namespace {
 
 using display::Point;
 
-constexpr display::PageIndex kToolbarPage = 7;
-constexpr display::PageIndex kMessagePage = 2;
-constexpr display::PageIndex kDisplayPage = 0;
 
 constexpr int kDesk = 7;
 constexpr int kLabelColour = 9;

@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "pictures/pictures.h"
 #include "shell/layout.h"
+#include "shell/page_roles.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -14,10 +15,6 @@ namespace shell {
 
 namespace {
 
-constexpr display::PageIndex kDisplayPage = 0;
-constexpr display::PageIndex kBlankPage = 4;
-constexpr display::PageIndex kPicturePage = 5;
-constexpr display::PageIndex kUndoPage = 6;
 
 constexpr char kClosingTune[] = "MSP5O2L8CO1L16GGL8AGP10BMLO2CP1";
 constexpr int kRandomBeepCount = 10;

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "shell/layout.h"
+#include "shell/page_roles.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -37,7 +38,7 @@ core::Text AfterName(const core::Text& name) {
 
 void EnterPictureName() {
   core::Text& name = State().pictureName;
-  display::ChooseScreenPages(0, 0);
+  display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   input::HidePointer();
   display::SetTextColour(kEntryColour);
   PrintAt(kNameLabelCell.row, kNameLabelCell.column, kEntryLabel);

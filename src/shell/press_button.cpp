@@ -2,6 +2,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "shell/layout.h"
+#include "shell/page_roles.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -19,7 +20,7 @@ void PressButton(const ButtonBox& box) {
 }
 
 void BeginButtonAction(Control button) {
-  display::ChooseScreenPages(0, 0);
+  display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   input::HidePointer();
   PressButton(BoxOf(button));
 }

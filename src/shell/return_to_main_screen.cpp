@@ -2,14 +2,15 @@
 // same each time and only the marks are drawn fresh.
 #include "display/display.h"
 #include "input/input.h"
+#include "shell/page_roles.h"
 #include "shell/shell.h"
 
 namespace shell {
 
 void ReturnToMainScreen() {
-  display::ChooseScreenPages(0, 0);
+  display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   display::ClearPage();
-  display::CopyPage(7, 0);
+  display::CopyPage(kToolbarPage, kDisplayPage);
   RefreshStatusPanel();
   // Balances the hide the caller made on its way in.
   input::ShowPointer();

@@ -64,15 +64,10 @@ void ShowIntro();
 void LoadArtPicture(std::string_view base);
 inline constexpr std::string_view kArtExtension = ".ART";
 
-// --- Main loop ---------------------------------------------------------------------------
+// --- Clicks on the main screen ----------------------------------------------------------
 // The control whose click region holds (x, y), the regions tried in their order; none when
 // the point lies in no region.
 std::optional<Control> ControlAt(int x, int y);
-// One pass: reads the pointer and, while the left button is down, runs the action of the
-// region under it. The right button plays no part here.
-void MainLoopPass();
-// Passes without end: the program ends inside QUIT.
-[[noreturn]] void MainLoop();
 
 // The palette and the pickers set a setting from the pixel under the pointer on page 0;
 // a pixel no sample has leaves it as it was.

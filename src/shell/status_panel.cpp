@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "shell/layout.h"
+#include "shell/page_roles.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -39,7 +40,7 @@ void PrintAt(TextCell cell, std::string_view text) {
 
 void RefreshStatusPanel() {
   ShellState& s = State();
-  display::ChooseScreenPages(0, 0);
+  display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   input::HidePointer();
   display::SetTextColour(kLabelColour);
 

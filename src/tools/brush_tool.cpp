@@ -8,9 +8,10 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "shell/shell.h"
-#include "tools/paint_tools.h"
+#include "tools/tools.h"
 
 namespace tools {
+
 
 namespace {
 
@@ -119,13 +120,13 @@ void BrushTool() {
     if (left && !right) {
       if (!strokeActive) {
         strokeActive = true;
-        display::CopyPage(5, 6);
+        display::CopyPage(kPicturePage, kUndoPage);
         brush.previous = at;
       }
-      display::CopyPage(5, 0);
+      display::CopyPage(kPicturePage, kDisplayPage);
       Stamp(shell::State().brushShape, at, brush);
       brush.previous = at;
-      display::CopyPage(0, 5);
+      display::CopyPage(kDisplayPage, kPicturePage);
     }
     if (!left && !right) strokeActive = false;
     DrawCrosshair(at);

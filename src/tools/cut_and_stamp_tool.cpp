@@ -15,6 +15,7 @@
 
 namespace tools {
 
+
 namespace {
 
 using display::LineKind;
@@ -53,7 +54,7 @@ std::optional<Selection> Select(int& box) {
       if (!strokeActive) {
         strokeActive = true;
         sel.start = at;
-        display::CopyPage(5, 6);
+        display::CopyPage(kPicturePage, kUndoPage);
       }
       // Beyond the rule the box keeps its last size.
       if (std::abs(at.x - sel.start.x) + std::abs(at.y - sel.start.y) < kSelectionReach)
@@ -70,10 +71,10 @@ std::optional<Selection> Select(int& box) {
 }
 
 void Cut(const Selection& sel) {
-  display::CopyPage(6, 0);  // the drag committed nothing: page 6 is the picture
+  display::CopyPage(kUndoPage, kDisplayPage);  // the drag committed nothing: page 6 is the picture
   display::GetBlock(sel.start, sel.end, blockBuffer);
   display::DrawLine(sel.start, sel.end, 15, std::nullopt, LineKind::FilledBox);
-  display::CopyPage(0, 5);
+  display::CopyPage(kDisplayPage, kPicturePage);
 }
 
 void DrawHand(Point at, int dx, int dy, int box) {
@@ -97,11 +98,11 @@ void Stamp(const Selection& sel, int& box) {
     if (left && !right) {
       if (!strokeActive) {
         strokeActive = true;
-        display::CopyPage(5, 6);
+        display::CopyPage(kPicturePage, kUndoPage);
       }
-      display::CopyPage(5, 0);
+      display::CopyPage(kPicturePage, kDisplayPage);
       display::PutBlock(at, blockBuffer);
-      display::CopyPage(0, 5);
+      display::CopyPage(kDisplayPage, kPicturePage);
     }
     if (!left && !right && strokeActive) strokeActive = false;
     if (left && right) {

@@ -7,9 +7,10 @@
 #include "display/row_words.h"
 #include "input/input.h"
 #include "shell/shell.h"
-#include "tools/paint_tools.h"
+#include "tools/tools.h"
 
 namespace tools {
+
 
 namespace {
 
@@ -126,12 +127,12 @@ void FillTool() {
     if (r.left && !r.right) {
       // The undo page is saved only for a fill that will change a pixel, so holding the
       // button on a filled region, which fills again and again, keeps the picture from before.
-      display::CopyPage(5, 0);
+      display::CopyPage(kPicturePage, kDisplayPage);
       r = input::ReadPointer();
       const int under = display::GetPixel(r.x, r.y);
-      if (under >= 0 && under != shell::State().currentColour) display::CopyPage(5, 6);
+      if (under >= 0 && under != shell::State().currentColour) display::CopyPage(kPicturePage, kUndoPage);
       SeedFill({r.x, r.y});
-      display::CopyPage(0, 5);
+      display::CopyPage(kDisplayPage, kPicturePage);
       continue;
     }
     const Point at{r.x, r.y};

@@ -3,7 +3,7 @@
 #include "core/text.h"
 #include "display/display.h"
 #include "shell/shell.h"
-#include "tools/paint_tools.h"
+#include "tools/tools.h"
 
 namespace tools {
 

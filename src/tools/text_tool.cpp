@@ -14,9 +14,9 @@
 
 namespace tools {
 
+
 namespace {
 
-constexpr display::PageIndex kMessagePage = 2;
 constexpr int kEntryColour = 9;
 constexpr int kEntryRow = 14;
 constexpr int kEntryColumn = 3;
@@ -48,7 +48,7 @@ bool Accepted(const core::Text& u) {
 
 // The entry phase; the message, or nothing when Esc cancelled it.
 std::optional<core::Text> EnterMessage() {
-  display::CopyPage(kMessagePage, 0);
+  display::CopyPage(kMessagePage, kDisplayPage);
   shell::RefreshStatusPanel();
   display::SetTextColour(kEntryColour);
   int blinkCounter = 0;
@@ -109,7 +109,7 @@ void PlaceMessage(const core::Text& message) {
   PrintAt(kEntryColumn, message);
   sound::PlayTone(500, 1.0f);
   sound::PlayTone(400, 1.0f);
-  display::CopyPage(5, 0);
+  display::CopyPage(kPicturePage, kDisplayPage);
 
   Point last;
   bool strokeActive = false;
@@ -128,18 +128,18 @@ void PlaceMessage(const core::Text& message) {
     if (left && !right) {
       if (!strokeActive) {
         strokeActive = true;
-        display::CopyPage(5, 6);
+        display::CopyPage(kPicturePage, kUndoPage);
       }
-      display::CopyPage(5, 0);
+      display::CopyPage(kPicturePage, kDisplayPage);
       DrawMessage(message, at, letter);
-      display::CopyPage(0, 5);
+      display::CopyPage(kDisplayPage, kPicturePage);
     }
     if (!left && !right && strokeActive) strokeActive = false;
     if (left && right) {
       UndoStroke();
       right = false;  // the right button of an undo does not end the tool
     }
-    if (at != last) display::CopyPage(5, 0);
+    if (at != last) display::CopyPage(kPicturePage, kDisplayPage);
     // After the restore, so the box stays in view while the pointer moves.
     const Point corner = At(at.x + w, at.y + 8);
     display::DrawLine(at, corner, box - 1, std::nullopt, display::LineKind::Box);
@@ -156,11 +156,11 @@ void TextTool() {
   shell::BeginButtonAction(shell::Control::Text);
   if (const std::optional<core::Text> message = EnterMessage()) {
     PlaceMessage(*message);
-    display::CopyPage(7, 0);
+    display::CopyPage(kToolbarPage, kDisplayPage);
     shell::RefreshStatusPanel();
     input::LimitPointer(0, 0, 199, 319);
   } else {
-    display::CopyPage(7, 0);
+    display::CopyPage(kToolbarPage, kDisplayPage);
     shell::RefreshStatusPanel();
   }
   input::ShowPointer();

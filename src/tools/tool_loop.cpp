@@ -14,6 +14,7 @@
 
 namespace tools {
 
+
 namespace {
 
 using display::LineKind;
@@ -132,9 +133,9 @@ void RunLoop(shell::Control button, Held held, Released released, Cursor cursor)
 }  // namespace
 
 void EnterCanvas() {
-  display::ChooseScreenPages(0, 0);
+  display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   display::ClearPage();
-  display::CopyPage(6, 0);
+  display::CopyPage(kUndoPage, kDisplayPage);
 }
 
 void DrawCrosshair(Point at) {
@@ -164,13 +165,13 @@ void DrawCrosshair(Point at) {
 }
 
 void EraseIfMoved(Point at, Point& last) {
-  if (at != last) display::CopyPage(5, 0);
+  if (at != last) display::CopyPage(kPicturePage, kDisplayPage);
   last = at;
 }
 
 void UndoStroke() {
-  display::CopyPage(6, 0);
-  display::CopyPage(6, 5);
+  display::CopyPage(kUndoPage, kDisplayPage);
+  display::CopyPage(kUndoPage, kPicturePage);
   sound::PlayTone(620, 1.0f);
   sound::PlayTone(650, 1.0f);
 }
@@ -182,14 +183,14 @@ void RunRubberBandTool(const RubberBandTool& tool) {
         if (!s.strokeActive) {
           s.strokeActive = true;
           s.strokeStart = s.at;
-          display::CopyPage(5, 6);
+          display::CopyPage(kPicturePage, kUndoPage);
         }
         tool.band(s.strokeStart, s.at);  // straight onto the screen, over the last band
       },
       [&](LoopState& s) {
-        display::CopyPage(6, 0);
+        display::CopyPage(kUndoPage, kDisplayPage);
         tool.finalShape(s.strokeStart, s.at);
-        display::CopyPage(0, 5);
+        display::CopyPage(kDisplayPage, kPicturePage);
         s.strokeActive = false;
       },
       DrawCrosshair);
@@ -201,11 +202,11 @@ void RunStampingTool(const StampingTool& tool) {
       [&](LoopState& s) {
         if (!s.strokeActive) {
           s.strokeActive = true;
-          display::CopyPage(5, 6);
+          display::CopyPage(kPicturePage, kUndoPage);
         }
-        display::CopyPage(5, 0);
+        display::CopyPage(kPicturePage, kDisplayPage);
         tool.stamp(s.at);
-        display::CopyPage(0, 5);  // every stamp of a stroke is committed at once
+        display::CopyPage(kDisplayPage, kPicturePage);  // every stamp of a stroke is committed at once
       },
       [](LoopState& s) { s.strokeActive = false; }, tool.cursor);
 }

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/frame_image.h"
-#include "machine/pointer_arrow.h"
-#include "machine/window_mapping.h"
+#include "machine/pc/frame_image.h"
+#include "machine/pc/pointer_arrow.h"
+#include "machine/host/window_mapping.h"
 
 namespace {
 

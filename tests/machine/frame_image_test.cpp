@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "machine/frame_image.h"
+#include "machine/pc/frame_image.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "machine/headless/headless_machine.h"
 #include "machine/scripted_timer.h"
-#include "machine/speaker.h"
+#include "machine/pc/speaker.h"
 
 namespace {
 

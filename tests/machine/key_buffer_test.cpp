@@ -1,5 +1,5 @@
 // The type-ahead buffer: 15 keys, oldest first, the newest dropped when full.
-#include "machine/key_buffer.h"
+#include "machine/pc/key_buffer.h"
 
 #include <gtest/gtest.h>
 

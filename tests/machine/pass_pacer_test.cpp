@@ -1,5 +1,5 @@
 // When the window's passes run: a wakeup per pass after input, bursts while resting.
-#include "machine/pass_pacer.h"
+#include "machine/host/pass_pacer.h"
 
 #include <gtest/gtest.h>
 

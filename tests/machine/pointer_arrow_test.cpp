@@ -1,11 +1,11 @@
-#include "machine/pointer_arrow.h"
+#include "machine/pc/pointer_arrow.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
 
-#include "machine/frame_image.h"
+#include "machine/pc/frame_image.h"
 
 namespace {
 

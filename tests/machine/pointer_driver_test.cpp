@@ -1,5 +1,5 @@
 // The emulated pointer driver on its own, called the way the gateway calls it.
-#include "machine/pointer_driver.h"
+#include "machine/pc/pointer_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The speaker's sound as rendered from steps: pitch, length, silence, band limit, and a step
 // count that never drifts.
-#include "machine/speaker.h"
+#include "machine/pc/speaker.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <complex>
 #include <vector>
 
-#include "machine/audio_renderer.h"
+#include "machine/pc/audio_renderer.h"
 #include "machine/scripted_timer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/window_mapping.h"
+#include "machine/host/window_mapping.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/frame_image.h"
+#include "machine/pc/frame_image.h"
 
 namespace program_test {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "machine/named_keys.h"
+#include "machine/pc/named_keys.h"
 #include "replay/replay_machine.h"
 #include "replay/replay_script.h"
 

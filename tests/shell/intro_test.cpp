@@ -17,7 +17,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "machine/headless/headless_machine.h"
-#include "machine/named_keys.h"
+#include "machine/pc/named_keys.h"
 #include "pictures/picture_dir_fixture.h"
 #include "intro_fixture.h"
 #include "shell/shell.h"

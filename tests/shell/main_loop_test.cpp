@@ -2,6 +2,7 @@
 // loop acts on every pass the button stays down.
 #include <map>
 
+#include "program/program.h"
 #include "running_shell_fixture.h"
 
 using shell::Control;
@@ -82,7 +83,7 @@ TEST_F(MainLoopTest, PressesThatDoNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PointerAt(c.x, c.y, c.left, c.right);
-    shell::MainLoopPass();
+    program::MainLoopPass();
     RunOutSound();
     EXPECT_TRUE(Sounds().empty());
     EXPECT_TRUE(PageData(0) == mainScreen);
@@ -93,7 +94,7 @@ TEST_F(MainLoopTest, PressesThatDoNothing) {
 
 TEST_F(MainLoopTest, BothButtonsActLikeTheLeft) {
   PointerAt(SwatchX(12), 188, true, true);
-  shell::MainLoopPass();
+  program::MainLoopPass();
   EXPECT_EQ(shell::State().currentColour, 12);
 }
 
@@ -105,7 +106,7 @@ TEST_F(MainLoopTest, PicksOnEveryPassWhileTheButtonStaysDown) {
     if (pass > 16) throw StopRun{};
     PointerAt(SwatchX(static_cast<int>(pass) % 16), 190);
   };
-  EXPECT_THROW(shell::MainLoop(), StopRun);
+  EXPECT_THROW(program::MainLoop(), StopRun);
   const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(Visibility(), 0);
@@ -116,7 +117,7 @@ TEST_F(MainLoopTest, ACommandHeldDownRunsAgain) {
     if (pass > 3) throw StopRun{};
   };
   PointerAt(60, 84);  // NEW
-  EXPECT_THROW(shell::MainLoop(), StopRun);
+  EXPECT_THROW(program::MainLoop(), StopRun);
   RunOutSound();
   int clicks = 0;
   for (const Played& p : Sounds()) clicks += p.frequency == 400;
@@ -130,7 +131,7 @@ TEST_F(MainLoopTest, QuitEndsTheLoop) {
   PointerAt(120, 120);
   int status = -1;
   try {
-    shell::MainLoop();
+    program::MainLoop();
   } catch (const core::ProgramEnd& end) {
     status = end.status;
   }

@@ -1,5 +1,6 @@
 // The palette and the two pickers through the main loop: each sample sets its value, the marks
 // follow, and pixels no sample has (marks, bevels, the grey) change nothing.
+#include "program/program.h"
 #include "running_shell_fixture.h"
 
 namespace {
@@ -34,7 +35,7 @@ class PickerTest : public RunningShellTest {
  protected:
   void Click(int x, int y) {
     PointerAt(x, y);
-    shell::MainLoopPass();
+    program::MainLoopPass();
     EXPECT_EQ(Visibility(), 0);
   }
 };

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "program/program.h"
 
 #include "intro_fixture.h"
 #include "shell_fixture.h"
@@ -18,7 +18,7 @@ void Scribble() {
 TEST_F(ShellTest, StartUpLeavesThePagesInTheirRoles) {
   Scribble();
   const IntroPictures intro;
-  shell::StartUp();
+  program::StartUp();
   EXPECT_EQ(State().activePage, 0);
   EXPECT_EQ(State().visualPage, 0);
   struct Expected {
@@ -34,7 +34,7 @@ TEST_F(ShellTest, StartUpLeavesThePagesInTheirRoles) {
 TEST_F(ShellTest, StartUpShowsTheMainScreenWithTheFirstStatusMarks) {
   Reset();  // as the program starts: the mode not yet entered
   const IntroPictures intro;
-  shell::StartUp();
+  program::StartUp();
   const shell::ShellState& s = shell::State();
   EXPECT_EQ(s.currentColour, 0);
   EXPECT_EQ(s.penSize, 0);

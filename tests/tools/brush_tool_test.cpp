@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tool_fixture.h"
-#include "tools/paint_tools.h"
+#include "tools/tools.h"
 
 namespace {
 

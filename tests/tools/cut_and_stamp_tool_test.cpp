@@ -2,6 +2,7 @@
 // a selection, both buttons while selecting, and the two largest selections cut whole.
 #include <set>
 
+#include "program/program.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_F(CutAndStampTest, TheCutAndStampButtonStartsTheTool) {
   };
   PaintPage(6, 2);
   PointerAt(311, 45);
-  EXPECT_NO_THROW(shell::MainLoopPass());
+  EXPECT_NO_THROW(program::MainLoopPass());
   scripted->onPass = nullptr;
   RunOutSound();
   EXPECT_EQ(Sounds(), kPressSounds);

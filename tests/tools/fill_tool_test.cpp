@@ -5,7 +5,7 @@
 
 #include "display_fixture.h"
 #include "tool_fixture.h"
-#include "tools/paint_tools.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The spray: the same fourteen dots on every held iteration, clipped at the page's edges, and
 // the same dots as the cursor.
 #include "tool_fixture.h"
-#include "tools/paint_tools.h"
+#include "tools/tools.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/random.h"
+#include "program/program.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -206,7 +207,7 @@ TEST_F(TextToolTest, HeldLeftStampsEveryIterationAndOneUndoTakesAllBack) {
 TEST_F(TextToolTest, TheTextButtonStartsTheTool) {
   PointerAt(290, 150);
   Type("\x1b");
-  shell::MainLoopPass();
+  program::MainLoopPass();
   RunOutSound();
   EXPECT_EQ(Sounds(), Concat({kPressSounds, {{250, 33}, {200, 33}}}));
   EXPECT_TRUE(PageData(0) == mainScreen);

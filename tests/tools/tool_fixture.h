@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "program/program.h"
 #include "shell/running_shell_fixture.h"
 #include "tools/tools.h"
 
@@ -108,7 +109,7 @@ class ToolTest : public RunningShellTest {
     SetPicture(picture);
     display::CopyPage(7, 0);
     host->ClearSoundLog();
-    RunTool(shell::MainLoopPass, steps);
+    RunTool(program::MainLoopPass, steps);
     EXPECT_EQ(Sounds(), kPressSounds);
     EXPECT_TRUE(PageData(0) == mainScreen);
     const display::Page started = PageData(5);

@@ -6,11 +6,7 @@
 namespace machine {
 
 int RecordedFrame::Pixel(int x, int y) const {
-  const int byte = y * 40 + x / 8;
-  const int bit = 7 - x % 8;
-  int colour = 0;
-  for (int k = 0; k < 4; ++k) colour |= ((planes[k * kPlaneBytes + byte] >> bit) & 1) << k;
-  return colour;
+  return PlanePixel(PlanesInOrder(planes.data()), x, y);
 }
 
 StepOutput HeadlessMachine::RunStep(int64_t step) {
@@ -98,7 +94,7 @@ void HeadlessMachine::PresentIfDue() {
   if (!recording_) return;
   RecordedFrame& frame = frames_.emplace_back();
   frame.microseconds = NowMicroseconds();
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kPlaneCount; ++k) {
     std::memcpy(frame.planes.data() + k * kPlaneBytes, shown_.plane[k], kPlaneBytes);
   }
   frame.arrowVisible = arrowVisible_;

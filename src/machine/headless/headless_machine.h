@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "machine/audio_renderer.h"
+#include "machine/pc/audio_renderer.h"
 #include "machine/machine.h"
 
 namespace machine {
 
 struct RecordedFrame {
   int64_t microseconds = 0;
-  std::array<uint8_t, 4 * kPlaneBytes> planes{};  // plane 0 first, 8000 bytes each
+  std::array<uint8_t, kPlaneCount * kPlaneBytes> planes{};  // plane 0 first
   bool arrowVisible = false;
   int arrowX = 0;
   int arrowY = 0;

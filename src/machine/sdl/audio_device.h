@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "machine/audio_renderer.h"
+#include "machine/pc/audio_renderer.h"
 #include "machine/machine.h"
 
 namespace machine {

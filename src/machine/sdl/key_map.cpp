@@ -1,7 +1,7 @@
 #include "machine/sdl/key_map.h"
 
 #include "core/cp437.h"
-#include "machine/named_keys.h"
+#include "machine/pc/named_keys.h"
 
 namespace machine {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/key_buffer.h"
+#include "machine/pc/key_buffer.h"
 
 namespace machine {
 

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "machine/frame_image.h"
-#include "machine/pointer_arrow.h"
-#include "machine/window_mapping.h"
+#include "machine/pc/frame_image.h"
+#include "machine/pc/pointer_arrow.h"
+#include "machine/host/window_mapping.h"
 
 namespace machine {
 
@@ -89,11 +89,11 @@ SDL_Texture* Presenter::ScaledFor(int width, int height) {
 
 bool Presenter::Present(const PlaneView& planes, const ArrowState& arrow) {
   bool same = onScreen_ && arrow == shownArrow_;
-  for (int k = 0; k < 4 && same; ++k) {
+  for (int k = 0; k < kPlaneCount && same; ++k) {
     same = std::memcmp(shownPlanes_.data() + k * kPlaneBytes, planes.plane[k], kPlaneBytes) == 0;
   }
   if (same) return false;
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kPlaneCount; ++k) {
     std::memcpy(shownPlanes_.data() + k * kPlaneBytes, planes.plane[k], kPlaneBytes);
   }
   shownArrow_ = arrow;

@@ -53,7 +53,7 @@ class Presenter {
   int maxTextureH_ = 0;
 
   bool onScreen_ = false;
-  std::array<uint8_t, 4 * kPlaneBytes> shownPlanes_{};
+  std::array<uint8_t, kPlaneCount * kPlaneBytes> shownPlanes_{};
   ArrowState shownArrow_{};
   std::vector<uint32_t> image_;
 };

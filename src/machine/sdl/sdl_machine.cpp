@@ -11,7 +11,7 @@
 
 #include "machine/sdl/audio_device.h"
 #include "machine/sdl/x_connection.h"
-#include "machine/window_mapping.h"
+#include "machine/host/window_mapping.h"
 
 namespace machine {
 

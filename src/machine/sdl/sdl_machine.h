@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "machine/machine.h"
-#include "machine/pass_pacer.h"
+#include "machine/host/pass_pacer.h"
 #include "machine/sdl/key_map.h"
 #include "machine/sdl/presenter.h"
 

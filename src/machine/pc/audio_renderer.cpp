@@ -1,4 +1,4 @@
-#include "machine/audio_renderer.h"
+#include "machine/pc/audio_renderer.h"
 
 namespace machine {
 

@@ -1,11 +1,14 @@
-#include "shell/startup.h"
+#include "program/program.h"
 
 #include <optional>
 
 #include "display/display.h"
+#include "shell/page_roles.h"
 #include "shell/shell.h"
 
-namespace shell {
+namespace program {
+
+using namespace shell::page_roles;
 
 void StartUp() {
   using display::ChooseScreenPages;
@@ -15,27 +18,27 @@ void StartUp() {
   ChooseScreenPages();
   ClearPage();
   // The text tool's letters, captured on page 7 while page 0 stays shown.
-  CaptureGlyphs();
-  ChooseScreenPages(0, 0);
+  shell::CaptureGlyphs();
+  ChooseScreenPages(kDisplayPage, kDisplayPage);
   ClearPage();
   // The splash with its jingle, then the title until a key or a button.
-  ShowIntro();
+  shell::ShowIntro();
   for (display::PageIndex page = 0; page < display::kPageCount; ++page) {
-    ChooseScreenPages(page, 0);
+    ChooseScreenPages(page, kDisplayPage);
     ClearPage();
   }
-  ChooseScreenPages(0, 0);
+  ChooseScreenPages(kDisplayPage, kDisplayPage);
   // One past the page both ways: the clipping leaves exactly the whole page white.
   display::DrawLine({0, 0}, {320, 200}, 15, std::nullopt, display::LineKind::FilledBox);
   // The undo, picture and blank pages start white.
-  display::CopyPage(0, 6);
-  display::CopyPage(0, 5);
-  display::CopyPage(0, 4);
+  display::CopyPage(kDisplayPage, kUndoPage);
+  display::CopyPage(kDisplayPage, kPicturePage);
+  display::CopyPage(kDisplayPage, kBlankPage);
   // The main screen on page 7, copied to page 0, the message page on page 2; then the
   // settings on page 0.
-  DrawMainScreen();
-  RefreshStatusPanel();
+  shell::DrawMainScreen();
+  shell::RefreshStatusPanel();
   // Showing the pointer and the main loop join here later.
 }
 
-}  // namespace shell
+}  // namespace program

@@ -1,12 +1,10 @@
-#include "shell/run_program.h"
+#include "program/program.h"
 
 #include "input/input.h"
 #include "machine/machine.h"
-#include "shell/shell.h"
-#include "shell/startup.h"
 #include "sound/sound.h"
 
-namespace shell {
+namespace program {
 
 void RunProgram() {
   // The speaker's timer works off the sound queue from the first tune on.
@@ -17,4 +15,4 @@ void RunProgram() {
   MainLoop();
 }
 
-}  // namespace shell
+}  // namespace program

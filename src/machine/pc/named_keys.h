@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "machine/key_buffer.h"
+#include "machine/pc/key_buffer.h"
 
 namespace machine {
 

@@ -1,6 +1,6 @@
-#include "machine/pointer_arrow.h"
+#include "machine/pc/pointer_arrow.h"
 
-#include "machine/frame_image.h"
+#include "machine/pc/frame_image.h"
 
 namespace machine {
 

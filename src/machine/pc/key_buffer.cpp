@@ -1,4 +1,4 @@
-#include "machine/key_buffer.h"
+#include "machine/pc/key_buffer.h"
 
 namespace machine {
 

@@ -1,4 +1,4 @@
-#include "machine/pass_pacer.h"
+#include "machine/host/pass_pacer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "machine/speaker.h"
+#include "machine/pc/speaker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "machine/machine.h"
-#include "machine/speaker.h"
+#include "machine/pc/speaker.h"
 
 namespace machine {
 

@@ -1,4 +1,4 @@
-#include "machine/frame_image.h"
+#include "machine/pc/frame_image.h"
 
 #include <cstring>
 
@@ -16,7 +16,7 @@ namespace {
 struct SpreadTables {
   uint64_t plane[4][256];
   SpreadTables() {
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < kPlaneCount; ++k)
       for (int v = 0; v < 256; ++v) {
         uint64_t spread = 0;
         for (int i = 0; i < 8; ++i)
@@ -72,7 +72,7 @@ __attribute__((target("avx2"))) void ConvertAvx2(const PlaneView& planes, uint32
 
   for (int i = 0; i < kPlaneBytes; i += 4) {
     __m256i index = _mm256_setzero_si256();
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kPlaneCount; ++k) {
       int32_t four;
       std::memcpy(&four, planes.plane[k] + i, 4);
       const __m256i bytes = _mm256_shuffle_epi8(_mm256_set1_epi32(four), spread);

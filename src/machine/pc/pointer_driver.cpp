@@ -1,4 +1,4 @@
-#include "machine/pointer_driver.h"
+#include "machine/pc/pointer_driver.h"
 
 #include <algorithm>
 

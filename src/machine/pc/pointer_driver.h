@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "machine/pc/screen_format.h"
+
 namespace machine {
 
 class Machine;
@@ -34,8 +36,9 @@ enum DriverFunction : int16_t {
 
 class PointerDriver {
  public:
-  static constexpr int kVirtualWidth = 640;
-  static constexpr int kVirtualHeight = 200;
+  // The 320-wide mode counts 640 across.
+  static constexpr int kVirtualWidth = 2 * kPageWidth;
+  static constexpr int kVirtualHeight = kPageHeight;
 
   // Runs function registers.ax, following the pointer of `host` and keeping its arrow in step.
   void Call(DriverRegisters& registers, Machine& host);

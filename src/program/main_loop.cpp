@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "input/input.h"
+#include "program/program.h"
 #include "shell/layout.h"
 #include "shell/shell.h"
-#include "tools/paint_tools.h"
 #include "tools/tools.h"
 
-namespace shell {
+namespace program {
+
+using shell::Control;
 
 namespace {
 
@@ -28,7 +30,7 @@ struct ControlAction {
 };
 
 // In the order of Control, so a control's action is found by its number.
-constexpr std::array<ControlAction, kClickRegions.size()> kActions = {{
+constexpr std::array<ControlAction, shell::kClickRegions.size()> kActions = {{
     {Control::Line, RunCommand<tools::LineTool>},
     {Control::Brush, RunCommand<tools::BrushTool>},
     {Control::CutAndStamp, RunCommand<tools::CutAndStampTool>},
@@ -41,15 +43,15 @@ constexpr std::array<ControlAction, kClickRegions.size()> kActions = {{
     {Control::Spray, RunCommand<tools::SprayTool>},
     {Control::Fill, RunCommand<tools::FillTool>},
     {Control::Text, RunCommand<tools::TextTool>},
-    {Control::Save, RunCommand<SaveCommand>},
-    {Control::Load, RunCommand<LoadCommand>},
-    {Control::New, RunCommand<NewCommand>},
-    {Control::Clear, RunCommand<ClearCommand>},
-    {Control::Quit, RunCommand<QuitCommand>},
-    {Control::Palette, PickColour},
-    {Control::NameField, RunCommand<EnterPictureName>},
-    {Control::PenSizePicker, PickPenSize},
-    {Control::BrushShapePicker, PickBrushShape},
+    {Control::Save, RunCommand<shell::SaveCommand>},
+    {Control::Load, RunCommand<shell::LoadCommand>},
+    {Control::New, RunCommand<shell::NewCommand>},
+    {Control::Clear, RunCommand<shell::ClearCommand>},
+    {Control::Quit, RunCommand<shell::QuitCommand>},
+    {Control::Palette, shell::PickColour},
+    {Control::NameField, RunCommand<shell::EnterPictureName>},
+    {Control::PenSizePicker, shell::PickPenSize},
+    {Control::BrushShapePicker, shell::PickBrushShape},
 }};
 
 constexpr bool ActionsInControlOrder() {
@@ -61,16 +63,10 @@ static_assert(ActionsInControlOrder());
 
 }  // namespace
 
-std::optional<Control> ControlAt(int x, int y) {
-  for (const ClickRegion& region : kClickRegions)
-    if (region.bounds.Contains(x, y)) return region.control;
-  return std::nullopt;
-}
-
 void MainLoopPass() {
   const input::PointerReading pointer = input::ReadPointer();
   if (pointer.left == 0) return;
-  if (const std::optional<Control> control = ControlAt(pointer.x, pointer.y))
+  if (const std::optional<Control> control = shell::ControlAt(pointer.x, pointer.y))
     kActions[static_cast<size_t>(*control)].action(pointer.x, pointer.y);
 }
 
@@ -78,4 +74,4 @@ void MainLoop() {
   for (;;) MainLoopPass();
 }
 
-}  // namespace shell
+}  // namespace program

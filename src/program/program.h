@@ -1,0 +1,22 @@
+#pragma once
+// The program itself, above the shell and the tools: start-up, the main loop that hands each
+// click to the action of its control, and the whole run on whatever machine is installed.
+
+namespace program {
+
+// The mode, the glyphs, the intro, the cleared pages and the white canvases, the main screen
+// and its first status marks. The pointer is still hidden.
+void StartUp();
+
+// One pass: reads the pointer and, while the left button is down, runs the action of the
+// region under it. The right button plays no part here.
+void MainLoopPass();
+// Passes without end: the program ends inside QUIT.
+[[noreturn]] void MainLoop();
+
+// Start-up, then the main loop. Never returns: the run ends by throwing core::ProgramEnd
+// (QUIT, the window closed) or core::Failure (a fault nothing catches, such as a missing
+// intro picture).
+[[noreturn]] void RunProgram();
+
+}  // namespace program
