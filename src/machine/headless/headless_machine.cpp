@@ -65,20 +65,15 @@ void HeadlessMachine::Advance(int64_t microseconds) {
 void HeadlessMachine::PassSlot() {
   ++passSlots_;
   AdvanceTo(now_ + kPassUnits);
-  if (!replacedSincePass_) PresentIfDue();
-  replacedSincePass_ = false;
+  presentRule_.Poll();
 }
 
 void HeadlessMachine::WaitPoll() {
   AdvanceTo((now_ / kStepUnits + 1) * kStepUnits);
-  if (!replacedSincePass_) PresentIfDue();
-  replacedSincePass_ = false;
+  presentRule_.Poll();
 }
 
-void HeadlessMachine::BeforeShownPageReplaced() {
-  PresentIfDue();
-  replacedSincePass_ = true;
-}
+void HeadlessMachine::BeforeShownPageReplaced() { presentRule_.BeforeShownPageReplaced(); }
 
 void HeadlessMachine::ShowPlanes(const PlaneView& planes) { shown_ = planes; }
 

@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "machine/pc/audio_renderer.h"
+#include "machine/host/present_rule.h"
 #include "machine/machine.h"
+#include "machine/pc/audio_renderer.h"
 
 namespace machine {
 
@@ -108,7 +109,7 @@ class HeadlessMachine : public Machine {
   int64_t now_ = 0;
   int64_t passSlots_ = 0;
   int64_t lastFrame_ = -kFrameUnits;
-  bool replacedSincePass_ = false;
+  PresentRule presentRule_{[this] { PresentIfDue(); }};
   bool recording_ = false;
   PlaneView shown_{};
   HostPointer pointer_{};

@@ -20,25 +20,21 @@ bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
 }  // namespace
 
 void SdlMachine::PumpEvents() {
-  // A tap on a touchpad, or a quick click, can bring a press and its release in one go. The
-  // program sees the buttons only as they stand when it reads them, so a release whose press
-  // came since the pass began waits for the next pass: the press is read at least once. The
-  // same holds for the end of a Ctrl+Z. A pass may pump more than once (its rest, then the
-  // pass itself), hence the marks last until the pass slot clears them.
+  // An event held back for the next pass stays queued, and everything behind it with it:
+  // the events keep their order.
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     const bool isButton = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-    bool* pressedButton = isButton && event.button.button >= 1 && event.button.button <= 3
-                              ? &pressedThisPass_.button[event.button.button - 1]
-                              : nullptr;
-    if (event.type == SDL_MOUSEBUTTONUP && pressedButton && *pressedButton) break;
-    if (event.type == SDL_KEYUP && pressedThisPass_.undo) break;
+    // SDL numbers the buttons from one: left, middle, right.
+    const int button = isButton ? event.button.button - 1 : -1;
+    if (event.type == SDL_MOUSEBUTTONUP && heldBack_.ButtonReleaseWaits(button)) break;
+    if (event.type == SDL_KEYUP && heldBack_.KeyReleaseWaits()) break;
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     const bool undoHeld = ctrlZ_.Held();
     HandleEvent(event);
-    if (event.type == SDL_MOUSEBUTTONDOWN && pressedButton) *pressedButton = true;
-    if (!undoHeld && ctrlZ_.Held()) pressedThisPass_.undo = true;
+    if (event.type == SDL_MOUSEBUTTONDOWN) heldBack_.ButtonPressed(button);
+    if (!undoHeld && ctrlZ_.Held()) heldBack_.UndoBegan();
   }
 }
 

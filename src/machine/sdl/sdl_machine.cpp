@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -40,7 +39,9 @@ bool processEnding = false;
 
 }  // namespace
 
-SdlMachine::SdlMachine() {
+SdlMachine::SdlMachine()
+    : speaker_([this] { return NowMicroseconds(); },
+               []() -> std::unique_ptr<AudioOutput> { return AudioDevice::Open(); }) {
   // Presents must never wait for the display: the loops poll between them.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // A 320x200 picture is drawn in software for less than a GL driver costs: without a
@@ -88,7 +89,7 @@ void SdlMachine::SkipCleanupAtExit() {
 
 SdlMachine::~SdlMachine() {
   // Closing the device waits for its callback: no step runs once the machine is going.
-  audio_.reset();
+  speaker_.CloseOutput();
   if (processEnding) return;
   SDL_DelEventWatch(&SdlMachine::WatchEvents, this);
   presenter_.reset();
@@ -180,73 +181,11 @@ void SdlMachine::RestUntil(int64_t now, int64_t until) {
 }
 
 void SdlMachine::SetStepTimerHandler(StepTimerHandler* handler) {
-  // The sound device opens when the program first hands over its timer. No device is no
-  // reason to stop: the timer then follows the wall clock.
-  if (handler && !audio_ && !audioTried_) {
-    audioTried_ = true;
-    audio_ = AudioDevice::Open();
-  }
-  if (audio_) audio_->SetHandler(handler);
-  std::lock_guard lock(audioMutex_);
-  stepHandler_ = handler;
-}
-
-void SdlMachine::LockAudio() {
-  // The program takes the lock to queue a sound or to watch one play: a resting device
-  // opens first, so the sound is heard.
-  if (audio_ && audio_->Resting()) WakeAudio();
-  if (AudioDeviceKeepsTime()) {
-    audio_->Lock();
-  } else {
-    audioMutex_.lock();
-  }
-}
-
-void SdlMachine::UnlockAudio() {
-  if (AudioDeviceKeepsTime()) {
-    audio_->Unlock();
-  } else {
-    audioMutex_.unlock();
-  }
-}
-
-bool SdlMachine::AudioDeviceKeepsTime() const { return audio_ && !audio_->Resting(); }
-
-int64_t SdlMachine::DueSteps() {
-  return NowMicroseconds() * kTimerHz / (kTimerTicksPerStep * 1000000);
-}
-
-void SdlMachine::RunDueSteps() {
-  if (AudioDeviceKeepsTime()) return;  // the device's callback keeps the time
-  const int64_t due = DueSteps();
-  std::lock_guard lock(audioMutex_);
-  for (; stepsRun_ < due; ++stepsRun_) {
-    if (stepHandler_) stepHandler_->OnStep();
-  }
-}
-
-void SdlMachine::RestAudioIfIdle() {
-  // Three seconds without a sound: the open device's thread would only wake to play silence.
-  constexpr int64_t kIdleStepsBeforeRest = 3 * kTimerHz / kTimerTicksPerStep;
-  if (!AudioDeviceKeepsTime() || !audio_->MayRest()) return;
-  audio_->Lock();
-  const bool idle = audio_->IdleSteps() >= kIdleStepsBeforeRest;
-  audio_->Unlock();
-  if (!idle) return;
-  audio_->Rest();
-  // The wall clock takes the timer up from here, with no backlog of steps.
-  std::lock_guard lock(audioMutex_);
-  stepsRun_ = DueSteps();
-}
-
-void SdlMachine::WakeAudio() {
-  RunDueSteps();
-  // An output that was there and cannot be opened again leaves the wall clock in charge.
-  if (!audio_->Wake()) audio_.reset();
+  speaker_.SetStepTimerHandler(handler);
 }
 
 void SdlMachine::PassSlot() {
-  pressedThisPass_ = {};
+  heldBack_.PassBegins();
   const PassWait waited = KeepPace();
   const int64_t now = NowMicroseconds();
   // The host is asked for events once a wakeup, not once a pass: a rest has just asked it,
@@ -255,38 +194,26 @@ void SdlMachine::PassSlot() {
   const bool burstGoesOn = waited == PassWait::kNone && pacer_.nextPass <= pacer_.owedUntil;
   const bool askHost = waited == PassWait::kSleep || (waited == PassWait::kNone && !burstGoesOn);
   const bool lastDue = TakePass(pacer_, now);
-  RunDueSteps();
-  RestAudioIfIdle();
+  speaker_.RunDueSteps();
+  speaker_.RestOutputIfIdle();
   if (askHost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     PumpEvents();
   }
   NoteHostInput(now);
   // A burst's passes all run at once; its frame shows the page as the last of them left it.
-  if (lastDue && !replacedSincePass_) PresentIfDue();
-  replacedSincePass_ = false;
+  presentRule_.Poll(lastDue);
 }
 
 void SdlMachine::WaitPoll() {
-  pressedThisPass_ = {};
-  // A wait must not spin a core: rest until the next step is due, a millisecond at most.
-  auto rest = std::chrono::microseconds(1000);
-  if (!AudioDeviceKeepsTime()) {
-    const int64_t next =
-        ((stepsRun_ + 1) * kTimerTicksPerStep * 1000000 + kTimerHz - 1) / kTimerHz;
-    rest = std::min(rest, std::chrono::microseconds(std::max<int64_t>(0, next - NowMicroseconds())));
-  }
-  std::this_thread::sleep_for(rest);
-  RunDueSteps();
+  heldBack_.PassBegins();
+  std::this_thread::sleep_for(std::chrono::microseconds(speaker_.WaitRest()));
+  speaker_.RunDueSteps();
   PumpEvents();
   NoteHostInput(NowMicroseconds());
-  if (!replacedSincePass_) PresentIfDue();
-  replacedSincePass_ = false;
+  presentRule_.Poll();
 }
 
-void SdlMachine::BeforeShownPageReplaced() {
-  PresentIfDue();
-  replacedSincePass_ = true;
-}
+void SdlMachine::BeforeShownPageReplaced() { presentRule_.BeforeShownPageReplaced(); }
 
 void SdlMachine::ShowPlanes(const PlaneView& planes) { shown_ = planes; }
 

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
-#include "machine/machine.h"
+#include "machine/host/held_back_releases.h"
 #include "machine/host/pass_pacer.h"
+#include "machine/host/present_rule.h"
+#include "machine/host/speaker_clock.h"
+#include "machine/machine.h"
 #include "machine/sdl/key_map.h"
 #include "machine/sdl/presenter.h"
 
@@ -16,8 +18,6 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace machine {
-
-class AudioDevice;
 
 class SdlMachine : public Machine {
  public:
@@ -39,13 +39,13 @@ class SdlMachine : public Machine {
   bool PointingDevicePresent() override { return true; }
   int64_t NowMicroseconds() override;
   void SetStepTimerHandler(StepTimerHandler* handler) override;
-  void LockAudio() override;
-  void UnlockAudio() override;
+  void LockAudio() override { speaker_.Lock(); }
+  void UnlockAudio() override { speaker_.Unlock(); }
   // Whether sound reaches a device (looked for when the first handler is set); without one
   // the timer follows the wall clock, silently.
-  bool AudioDeviceOpen() const { return audio_ != nullptr; }
+  bool AudioDeviceOpen() const { return speaker_.OutputOpen(); }
   // Whether the device is open and its callback keeps the timer: not while it rests.
-  bool AudioDeviceKeepsTime() const;
+  bool AudioDeviceKeepsTime() const { return speaker_.OutputKeepsTime(); }
 
   // Call once the machine is installed. When the process ends from elsewhere (the X
   // library ends it when the display goes away), the window must not be closed again:
@@ -71,7 +71,6 @@ class SdlMachine : public Machine {
   void FitFrameOnDesktop(int usableW, int usableH, int scale);
   void ReadRefreshRate();
   void PresentIfDue();
-  void RunDueSteps();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
@@ -92,7 +91,7 @@ class SdlMachine : public Machine {
   int64_t lastFrame_ = INT64_MIN / 2;
   int64_t framesRendered_ = 0;
   bool pictureChanging_ = false;  // the last due frame differed from the one before
-  bool replacedSincePass_ = false;
+  PresentRule presentRule_{[this] { PresentIfDue(); }};
   PlaneView shown_{};
   ArrowState arrow_{};
 
@@ -103,22 +102,10 @@ class SdlMachine : public Machine {
   int mouseY_ = 0;
   HostPointer buttons_{};
   CtrlZ ctrlZ_;  // held, it is the middle button
-  // Presses handled since the pass began, whose releases wait for the next pass.
-  struct PressedThisPass {
-    bool button[3] = {false, false, false};  // SDL's buttons 1-3: left, middle, right
-    bool undo = false;
-  } pressedThisPass_;
+  HeldBackReleases heldBack_;
 
-  // The speaker's timer. Without an audio device it is kept by the wall clock at each poll,
-  // silently.
-  std::unique_ptr<AudioDevice> audio_;
-  bool audioTried_ = false;
-  void RestAudioIfIdle();
-  void WakeAudio();
-  int64_t DueSteps();
-  std::mutex audioMutex_;
-  StepTimerHandler* stepHandler_ = nullptr;
-  int64_t stepsRun_ = 0;
+  // The speaker's timer: the audio device's callback, or the wall clock at each poll.
+  SpeakerClock speaker_;
 };
 
 }  // namespace machine
