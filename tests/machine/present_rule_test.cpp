@@ -1,9 +1,48 @@
-// When the headless machine presents a frame, and what the frame holds.
+// When a host presents a frame: the rule every host shares, and on the headless machine what
+// the frame holds.
+#include "machine/host/present_rule.h"
+
+#include <string>
+
 #include "display_fixture.h"
 
 using namespace display;
 
 namespace {
+
+// Each step is a poll ('P'), a poll at which the host itself shows nothing ('p': a burst's pass
+// before its last), or a whole replacement of the shown page ('R'). The rule's answer is the
+// steps at which the host's due-frame check ran: '+' ran, '.' did not.
+TEST(PresentRule, APollAfterAReplacementShowsNothingAndOnlyThatPoll) {
+  struct Case {
+    const char* steps;
+    const char* checked;
+  };
+  const Case cases[] = {
+      {"PPP", "+++"},
+      {"RP", "+."},
+      {"RPP", "+.+"},
+      {"PRPRP", "++.+."},
+      {"RRP", "++."},  // two replacements between polls hold one poll
+      {"RpP", "+.+"},  // the poll that shows nothing still ends the hold
+      {"pPp", ".+."},
+  };
+  for (const Case& c : cases) {
+    std::string checked;
+    bool ran = false;
+    machine::PresentRule rule([&] { ran = true; });
+    for (const char* step = c.steps; *step; ++step) {
+      ran = false;
+      if (*step == 'R') {
+        rule.BeforeShownPageReplaced();
+      } else {
+        rule.Poll(*step == 'P');
+      }
+      checked += ran ? '+' : '.';
+    }
+    EXPECT_EQ(checked, c.checked) << c.steps;
+  }
+}
 
 // Colour of (x, y) in the last recorded frame.
 int LastFramePixel(const machine::HeadlessMachine& host, int x, int y) {
@@ -28,7 +67,7 @@ TEST_F(DisplayTest, FramesShowTheDrawingBetweenTwoCopiesOntoTheShownPage) {
   ASSERT_GE(frames.size(), 50u);  // about 60 per second over one second of passes
   for (size_t i = 0; i < frames.size(); ++i) {
     int cursor = 0;
-    for (int x = 0; x < 320; ++x) cursor += frames[i].Pixel(x, 100) == 14;
+    for (int x = 0; x < machine::kPageWidth; ++x) cursor += frames[i].Pixel(x, 100) == 14;
     EXPECT_EQ(cursor, 1) << "frame " << i << " at " << frames[i].microseconds;
   }
 }
