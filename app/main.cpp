@@ -1,18 +1,16 @@
-// Quortel Paint: opens the window, runs the program, and turns its end into an exit status.
+// Quortel Paint: installs its host, runs the program, and turns its end into an exit status.
 #include <cstdio>
 #include <exception>
-#include <memory>
 
 #include "core/failure.h"
+#include "host_machine.h"
 #include "machine/machine.h"
-#include "machine/sdl/sdl_machine.h"
 #include "program/program.h"
 
 int main() {
   int status = 0;
   try {
-    machine::Install(std::make_unique<machine::SdlMachine>());
-    machine::SdlMachine::SkipCleanupAtExit();
+    app::InstallHostMachine();
     program::RunProgram();
   } catch (const core::ProgramEnd& end) {
     status = end.status;
@@ -27,7 +25,7 @@ int main() {
     std::fprintf(stderr, "quortel-paint: %s\n", error.what());
     status = 1;
   }
-  // Closes the window and SDL before the exit.
+  // Closes the host (the window and SDL) before the exit.
   machine::Install(nullptr);
   return status;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The one door from the program to its host: pacing, presenting, clock, pointer and keys.
-// Implemented only by machine/sdl (a real window) and machine/headless (tests and tools).
+// The one door from the program to its host: pacing, presenting, clock, pointer, keys and the
+// speaker's timer. Implemented only by the hosts: machine/sdl (a real window) and
+// machine/headless (tests and the command-line tools). What every host needs beside it is in
+// machine/host, the emulated PC parts behind it in machine/pc.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -107,9 +109,10 @@ class AudioLock {
   Machine& host_;
 };
 
-// The machine in use. Until one is installed, a headless machine serves, so library code and
-// tests run without a window.
+// The machine in use. Each program installs its own before it draws (the app its window, the
+// tools and tests a headless machine); Host() without one stops the process.
 Machine& Host();
+// Replaces the machine in use; nullptr closes it (and its window) without another.
 void Install(std::unique_ptr<Machine> machine);
 
 }  // namespace machine

@@ -7,11 +7,10 @@
 
 namespace {
 
-// One colour per pixel, by the plane bits directly.
+// One colour per pixel, read pixel by pixel from the planes.
 uint32_t Expected(const std::vector<uint8_t>& planes, int pixel) {
-  const int byte = pixel / 8, bit = 7 - pixel % 8;
-  int colour = 0;
-  for (int k = 0; k < 4; ++k) colour |= ((planes[k * machine::kPlaneBytes + byte] >> bit) & 1) << k;
+  const int colour = machine::PlanePixel(machine::PlanesInOrder(planes.data()),
+                                         pixel % machine::kPageWidth, pixel / machine::kPageWidth);
   return machine::kPaletteArgb[colour];
 }
 
@@ -19,17 +18,16 @@ uint32_t Expected(const std::vector<uint8_t>& planes, int pixel) {
 
 TEST(FrameImage, EveryPixelGetsItsPaletteColour) {
   std::mt19937 random(3);
-  std::vector<uint8_t> planes(4 * machine::kPlaneBytes);
+  std::vector<uint8_t> planes(machine::kPlaneCount * machine::kPlaneBytes);
   for (auto& b : planes) b = static_cast<uint8_t>(random());
   // Pin each colour at a known place too: pixel c of row 0 has colour c.
   for (int c = 0; c < 16; ++c)
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < machine::kPlaneCount; ++k) {
       uint8_t& b = planes[k * machine::kPlaneBytes + c / 8];
       const uint8_t bit = uint8_t(0x80 >> (c % 8));
       b = (c >> k) & 1 ? (b | bit) : (b & ~bit);
     }
-  machine::PlaneView view;
-  for (int k = 0; k < 4; ++k) view.plane[k] = planes.data() + k * machine::kPlaneBytes;
+  const machine::PlaneView view = machine::PlanesInOrder(planes.data());
 
   std::vector<uint32_t> fast(machine::kFramePixels), portable(machine::kFramePixels);
   machine::ConvertPlanesToArgb(view, fast.data());

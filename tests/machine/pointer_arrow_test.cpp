@@ -13,14 +13,16 @@ constexpr uint32_t kUntouched = 0x12345678;
 constexpr uint32_t kBlack = machine::kPaletteArgb[0];
 constexpr uint32_t kWhite = machine::kPaletteArgb[15];
 constexpr int kGuard = 4096;
+constexpr int W = machine::kPageWidth;
+constexpr int H = machine::kPageHeight;
 
-// A 320x200 image with guard pixels before and after it, so a stray write shows even
+// A page-sized image with guard pixels before and after it, so a stray write shows even
 // without the sanitizer.
 struct GuardedImage {
   std::vector<uint32_t> store =
       std::vector<uint32_t>(machine::kFramePixels + 2 * kGuard, kUntouched);
   uint32_t* image() { return store.data() + kGuard; }
-  uint32_t at(int x, int y) { return image()[y * 320 + x]; }
+  uint32_t at(int x, int y) { return image()[y * W + x]; }
   bool GuardsIntact() const {
     for (int i = 0; i < kGuard; ++i) {
       if (store[i] != kUntouched || store[store.size() - 1 - i] != kUntouched) return false;
@@ -56,8 +58,8 @@ TEST(PointerArrow, TipIsTheHotspotAndTheWhiteBodyHasABlackEdge) {
     }
   EXPECT_GT(white, 30);
   // Nothing outside its 16x16 cell.
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
       const bool inCell = x >= 100 && x < 116 && y >= 50 && y < 66;
       if (!inCell) {
         ASSERT_EQ(img.at(x, y), kUntouched) << x << "," << y;
@@ -75,13 +77,13 @@ TEST(PointerArrow, ClipsAtEveryEdgeOfTheImage) {
   machine::DrawPointerArrow(whole.image(), 100, 50);
   const int full = whole.Changed();
   const Case cases[] = {
-      {319, 199, 1},  // only the tip is on the image
-      {319, 0, -1},   // the left column of the arrow along the right edge
-      {0, 199, -1},   // the top row along the bottom edge
-      {-7, -15, 1},   // only the last pixel of the stem's end reaches (0, 0)
-      {-16, 0, 0},   {0, -16, 0},  {320, 0, 0},   {0, 200, 0},
-      {-5, 100, -1}, {100, -5, -1}, {310, 190, -1}, {0, 0, full},
-      {304, 184, full},  // the last place it fits whole
+      {W - 1, H - 1, 1},  // only the tip is on the image
+      {W - 1, 0, -1},     // the left column of the arrow along the right edge
+      {0, H - 1, -1},     // the top row along the bottom edge
+      {-7, -15, 1},       // only the last pixel of the stem's end reaches (0, 0)
+      {-16, 0, 0},   {0, -16, 0},  {W, 0, 0},   {0, H, 0},
+      {-5, 100, -1}, {100, -5, -1}, {W - 10, H - 10, -1}, {0, 0, full},
+      {W - 16, H - 16, full},  // the last place it fits whole
       {INT_MIN, INT_MIN, 0}, {INT_MAX, INT_MAX, 0}, {INT_MIN, 100, 0}, {100, INT_MAX, 0},
   };
   for (const Case& c : cases) {

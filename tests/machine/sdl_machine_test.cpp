@@ -19,8 +19,7 @@ class SdlMachineTest : public testing::Test {
 
   void SetUp() override {
     sdl = std::make_unique<machine::SdlMachine>();
-    for (int k = 0; k < 4; ++k) view.plane[k] = planes[k].data();
-    sdl->ShowPlanes(view);
+    sdl->ShowPlanes(machine::PlanesInOrder(planes.data()));
   }
 
   void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
@@ -29,8 +28,8 @@ class SdlMachineTest : public testing::Test {
     for (int i = 0; i < n; ++i) sdl->PassSlot();
   }
 
-  std::array<std::array<uint8_t, machine::kPlaneBytes>, 4> planes{};
-  machine::PlaneView view;
+  // Byte i of plane k is planes[k * kPlaneBytes + i].
+  std::array<uint8_t, machine::kPlaneCount * machine::kPlaneBytes> planes{};
   std::unique_ptr<machine::SdlMachine> sdl;
 };
 
@@ -130,7 +129,7 @@ TEST_F(SdlMachineTest, PointerFollowsMotionAndButtonsThroughTheLetterbox) {
 TEST_F(SdlMachineTest, AnUnchangedFrameIsNotDrawnAgain) {
   Slots(40);  // 0.1 s: several frames due, one picture
   EXPECT_EQ(sdl->FramesRendered(), 1);
-  planes[2][3999] = 0x10;
+  planes[2 * machine::kPlaneBytes + 3999] = 0x10;
   Slots(10);
   EXPECT_EQ(sdl->FramesRendered(), 2);
   sdl->SetArrow(true, 10, 20);
@@ -156,11 +155,11 @@ TEST_F(SdlMachineTest, AnUnchangedFrameIsNotDrawnAgain) {
 TEST_F(SdlMachineTest, AFramePassSlotAfterAReplacementShowsNothing) {
   Slots(10);
   ASSERT_EQ(sdl->FramesRendered(), 1);
-  planes[0][0] = 0x80;
+  planes[0] = 0x80;
   SDL_Delay(20);  // a frame is due
   sdl->BeforeShownPageReplaced();
   EXPECT_EQ(sdl->FramesRendered(), 2);  // the page as it stood before the copy
-  planes[0][0] = 0x40;                  // what the copy brought
+  planes[0] = 0x40;                  // what the copy brought
   SDL_Delay(20);
   sdl->PassSlot();
   EXPECT_EQ(sdl->FramesRendered(), 2);

@@ -27,10 +27,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 TEST(SdlPacingTest, RestingPassesComeInBurstsUntilInputArrives) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   machine::SdlMachine sdl;
-  std::array<std::array<uint8_t, machine::kPlaneBytes>, 4> planes{};
-  machine::PlaneView view;
-  for (int k = 0; k < 4; ++k) view.plane[k] = planes[k].data();
-  sdl.ShowPlanes(view);
+  std::array<uint8_t, machine::kPlaneCount * machine::kPlaneBytes> planes{};
+  sdl.ShowPlanes(machine::PlanesInOrder(planes.data()));
   sdl.PassSlot();
 
   auto start = std::chrono::steady_clock::now();
@@ -40,7 +38,7 @@ TEST(SdlPacingTest, RestingPassesComeInBurstsUntilInputArrives) {
   EXPECT_GE(SecondsSince(start), 0.497);  // no pass before its slot
   EXPECT_LE(resting, 40) << "about 20 rests of 25 ms, not a wakeup for each of 200 passes";
   // A change made during the rest is still shown.
-  planes[1][100] = 0xff;
+  planes[machine::kPlaneBytes + 100] = 0xff;
   const int64_t frames = sdl.FramesRendered();
   for (int i = 0; i < 20; ++i) sdl.PassSlot();
   EXPECT_EQ(sdl.FramesRendered(), frames + 1);

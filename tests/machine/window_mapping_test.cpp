@@ -54,7 +54,7 @@ TEST(WindowMapping, A640By480WindowHalvesAcrossAndMapsRowsByCentres) {
     EXPECT_TRUE(y == previous || y == previous + 1) << wy;
     previous = y;
   }
-  EXPECT_EQ(previous, 199);
+  EXPECT_EQ(previous, machine::kPageHeight - 1);
   struct Case {
     int wy, y;
   };

@@ -1,6 +1,5 @@
 #include "machine/headless/headless_machine.h"
 
-#include <cstring>
 #include <stdexcept>
 
 namespace machine {
@@ -89,9 +88,7 @@ void HeadlessMachine::PresentIfDue() {
   if (!recording_) return;
   RecordedFrame& frame = frames_.emplace_back();
   frame.microseconds = NowMicroseconds();
-  for (int k = 0; k < kPlaneCount; ++k) {
-    std::memcpy(frame.planes.data() + k * kPlaneBytes, shown_.plane[k], kPlaneBytes);
-  }
+  CopyPlanesInOrder(shown_, frame.planes.data());
   frame.arrowVisible = arrowVisible_;
   frame.arrowX = arrowX_;
   frame.arrowY = arrowY_;

@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-#include "machine/machine.h"
-
 namespace machine {
 
 namespace {
-
-// The picture's shape on the monitors this mode was made for: 320 pixels across, 240 high.
-constexpr int kAspectW = 4;
-constexpr int kAspectH = 3;
 
 // Window pixel `offset` (from the rectangle's edge) to one of `count` picture pixels, by the
 // window pixel's centre.
@@ -34,7 +28,7 @@ DrawRect FitPicture(int windowW, int windowH) {
 }
 
 int WindowScaleToFit(int usableW, int usableH) {
-  const int scale = std::min(usableW / kPageWidth, usableH / (kPageWidth * kAspectH / kAspectW));
+  const int scale = std::min(usableW / kPageWidth, usableH / kShownHeight);
   return std::max(scale, 1);
 }
 

@@ -1,8 +1,15 @@
 #pragma once
 // Where the 4:3 picture sits in a window, and which picture pixel a window point falls on.
 // One place decides both, so the drawing and the pointer can never disagree.
+#include "machine/pc/screen_format.h"
 
 namespace machine {
+
+// The picture's shape on the monitors this mode was made for: 320 pixels across, 240 high.
+inline constexpr int kAspectW = 4;
+inline constexpr int kAspectH = 3;
+// Its height in window pixels at scale 1, the page's width being its width.
+inline constexpr int kShownHeight = kPageWidth * kAspectH / kAspectW;
 
 // A rectangle of window pixels.
 struct DrawRect {
@@ -13,7 +20,7 @@ struct DrawRect {
   bool operator==(const DrawRect&) const = default;
 };
 
-// A pixel of the 320x200 picture.
+// A pixel of the page's picture.
 struct PicturePoint {
   int x = 0;
   int y = 0;

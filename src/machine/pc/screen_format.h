@@ -2,6 +2,7 @@
 // The video mode's memory: a 320x200 page of 16 colours as four bit planes, eight pixels a
 // byte, the leftmost in the high bit. Every layer that reads or writes planes uses these.
 #include <cstdint>
+#include <cstring>
 
 namespace machine {
 
@@ -31,6 +32,10 @@ inline PlaneView PlanesInOrder(const uint8_t* first) {
   PlaneView view;
   for (int k = 0; k < kPlaneCount; ++k) view.plane[k] = first + k * kPlaneBytes;
   return view;
+}
+// Copies a view's planes one after another, plane 0 first, as PlanesInOrder reads them.
+inline void CopyPlanesInOrder(const PlaneView& planes, uint8_t* first) {
+  for (int k = 0; k < kPlaneCount; ++k) std::memcpy(first + k * kPlaneBytes, planes.plane[k], kPlaneBytes);
 }
 
 }  // namespace machine

@@ -93,9 +93,7 @@ bool Presenter::Present(const PlaneView& planes, const ArrowState& arrow) {
     same = std::memcmp(shownPlanes_.data() + k * kPlaneBytes, planes.plane[k], kPlaneBytes) == 0;
   }
   if (same) return false;
-  for (int k = 0; k < kPlaneCount; ++k) {
-    std::memcpy(shownPlanes_.data() + k * kPlaneBytes, planes.plane[k], kPlaneBytes);
-  }
+  CopyPlanesInOrder(planes, shownPlanes_.data());
   shownArrow_ = arrow;
   onScreen_ = true;
 

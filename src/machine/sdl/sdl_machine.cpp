@@ -58,11 +58,11 @@ SdlMachine::SdlMachine()
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = WindowScaleToFit(usable.w, usable.h);
     window_ = SDL_CreateWindow("Quortel Paint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kPageWidth * scale, kPageWidth * 3 / 4 * scale,
+                               kPageWidth * scale, kShownHeight * scale,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     FitFrameOnDesktop(usable.w, usable.h, scale);
-    SDL_SetWindowMinimumSize(window_, kPageWidth, kPageWidth * 3 / 4);
+    SDL_SetWindowMinimumSize(window_, kPageWidth, kShownHeight);
     presenter_ = std::make_unique<Presenter>(window_);
   } catch (...) {
     if (window_) SDL_DestroyWindow(window_);
@@ -109,7 +109,7 @@ void SdlMachine::FitFrameOnDesktop(int usableW, int usableH, int scale) {
   }
   const int framed = WindowScaleToFit(usableW - left - right, usableH - top - bottom);
   if (framed >= scale) return;
-  SDL_SetWindowSize(window_, kPageWidth * framed, kPageWidth * 3 / 4 * framed);
+  SDL_SetWindowSize(window_, kPageWidth * framed, kShownHeight * framed);
   SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 

@@ -1,0 +1,15 @@
+// On the desktop the program runs in a real window, through SDL.
+#include <memory>
+
+#include "host_machine.h"
+#include "machine/machine.h"
+#include "machine/sdl/sdl_machine.h"
+
+namespace app {
+
+void InstallHostMachine() {
+  machine::Install(std::make_unique<machine::SdlMachine>());
+  machine::SdlMachine::SkipCleanupAtExit();
+}
+
+}  // namespace app
