@@ -28,7 +28,7 @@ class QueuePlayer : public machine::StepTimerHandler {
     if (!s.running || q.count == 0) {
       s.running = false;
       s.frequency = 0;
-      return {.idle = true};
+      return {.frequency = 0, .started = std::nullopt, .idle = true};
     }
     const QueueEntry entry = q.entries[q.first];
     q.first = (q.first + 1) % kQueueSize;

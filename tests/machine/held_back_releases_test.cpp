@@ -31,12 +31,16 @@ TEST(HeldBackReleases, AReleaseWaitsOnlyWhenItsOwnPressCameInThisPass) {
     for (const int button : c.pressed) held.ButtonPressed(button);
     if (c.undoBegan) held.UndoBegan();
     std::string waits;
-    for (int button = -1; button <= 3; ++button) waits += held.ButtonReleaseWaits(button) ? 'w' : '.';
+    for (int button = -1; button <= 3; ++button) {
+      waits += held.ButtonReleaseWaits(button) ? 'w' : '.';
+    }
     waits += held.KeyReleaseWaits() ? " w" : " .";
     EXPECT_EQ(waits, c.waits) << c.what;
     // The next pass reads what was held back.
     held.PassBegins();
-    for (int button = -1; button <= 3; ++button) EXPECT_FALSE(held.ButtonReleaseWaits(button)) << c.what;
+    for (int button = -1; button <= 3; ++button) {
+      EXPECT_FALSE(held.ButtonReleaseWaits(button)) << c.what << ", button " << button;
+    }
     EXPECT_FALSE(held.KeyReleaseWaits()) << c.what;
   }
 }

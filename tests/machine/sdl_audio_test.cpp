@@ -62,7 +62,7 @@ class IdleTimer : public machine::StepTimerHandler {
   machine::StepOutput OnStep() override {
     steps.fetch_add(1);
     if (sounding) return {440, std::nullopt};
-    return {.idle = true};
+    return {.frequency = 0, .started = std::nullopt, .idle = true};
   }
   std::atomic<int64_t> steps{0};
   std::atomic<bool> sounding{false};

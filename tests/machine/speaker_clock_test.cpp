@@ -63,14 +63,14 @@ class SpeakerClockTest : public testing::Test {
  protected:
   // A clock whose host has an output (the fake) or none.
   std::unique_ptr<SpeakerClock> Make(bool withOutput) {
-    return std::make_unique<SpeakerClock>([this] { return now; },
-                                          [this, withOutput]() -> std::unique_ptr<machine::AudioOutput> {
-                                            ++opens;
-                                            if (!withOutput) return nullptr;
-                                            auto out = std::make_unique<FakeOutput>(record);
-                                            output = out.get();
-                                            return out;
-                                          });
+    auto open = [this, withOutput]() -> std::unique_ptr<machine::AudioOutput> {
+      ++opens;
+      if (!withOutput) return nullptr;
+      auto out = std::make_unique<FakeOutput>(record);
+      output = out.get();
+      return out;
+    };
+    return std::make_unique<SpeakerClock>([this] { return now; }, open);
   }
 
   int64_t now = 0;
@@ -114,7 +114,9 @@ TEST_F(SpeakerClockTest, TheOutputIsLookedForOnceWhenTheFirstHandlerIsSet) {
     clock->SetStepTimerHandler(&handler);
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(clock->OutputOpen(), withOutput);
-    if (withOutput) EXPECT_EQ(record.handler, &handler);
+    if (withOutput) {
+      EXPECT_EQ(record.handler, &handler);
+    }
   }
 }
 

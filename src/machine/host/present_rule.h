@@ -11,7 +11,8 @@ namespace machine {
 
 class PresentRule {
  public:
-  explicit PresentRule(std::function<void()> presentIfDue) : presentIfDue_(std::move(presentIfDue)) {}
+  explicit PresentRule(std::function<void()> presentIfDue)
+      : presentIfDue_(std::move(presentIfDue)) {}
   // The check belongs to the host that made it.
   PresentRule(const PresentRule&) = delete;
   PresentRule& operator=(const PresentRule&) = delete;

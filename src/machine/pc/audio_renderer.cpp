@@ -23,7 +23,9 @@ void AudioRenderer::Render(StepTimerHandler* handler, float* out, int count) {
       if (accumulator_ < Speaker::kUnitsPerSample) {
         speaker_.Run(Speaker::kUnitsPerSample - accumulator_);
       }
-      const StepOutput step = handler ? handler->OnStep() : StepOutput{.idle = true};
+      const StepOutput step =
+          handler ? handler->OnStep()
+                  : StepOutput{.frequency = 0, .started = std::nullopt, .idle = true};
       idleSteps_ = step.idle ? idleSteps_ + 1 : 0;
       speaker_.SetFrequency(step.frequency);
     }

@@ -35,7 +35,9 @@ inline PlaneView PlanesInOrder(const uint8_t* first) {
 }
 // Copies a view's planes one after another, plane 0 first, as PlanesInOrder reads them.
 inline void CopyPlanesInOrder(const PlaneView& planes, uint8_t* first) {
-  for (int k = 0; k < kPlaneCount; ++k) std::memcpy(first + k * kPlaneBytes, planes.plane[k], kPlaneBytes);
+  for (int k = 0; k < kPlaneCount; ++k) {
+    std::memcpy(first + k * kPlaneBytes, planes.plane[k], kPlaneBytes);
+  }
 }
 
 }  // namespace machine
