@@ -73,6 +73,17 @@ class SpeakerClockTest : public testing::Test {
     return std::make_unique<SpeakerClock>([this] { return now; }, open);
   }
 
+  // An output that went to rest ten seconds in, after a long silence.
+  std::unique_ptr<SpeakerClock> RestedAtTenSeconds() {
+    auto clock = Make(true);
+    clock->SetStepTimerHandler(&handler);
+    now = 10000000;
+    output->idleSteps = 5000;
+    clock->RestOutputIfIdle();
+    EXPECT_FALSE(clock->OutputKeepsTime());
+    return clock;
+  }
+
   int64_t now = 0;
   int opens = 0;
   FakeOutput::Record record;
@@ -185,12 +196,7 @@ TEST_F(SpeakerClockTest, AnOutputRestsAfterThreeIdleSecondsAndTheWallClockGoesOn
 }
 
 TEST_F(SpeakerClockTest, TakingTheLockWakesARestingOutputAfterTheStepsDueSoFar) {
-  auto clock = Make(true);
-  clock->SetStepTimerHandler(&handler);
-  now = 10000000;
-  output->idleSteps = 5000;
-  clock->RestOutputIfIdle();
-  ASSERT_FALSE(clock->OutputKeepsTime());
+  auto clock = RestedAtTenSeconds();
   now = 10100000;
   const int locks = record.locks;
   clock->Lock();
@@ -206,11 +212,7 @@ TEST_F(SpeakerClockTest, TakingTheLockWakesARestingOutputAfterTheStepsDueSoFar) 
 }
 
 TEST_F(SpeakerClockTest, AnOutputThatCannotOpenAgainLeavesTheWallClockInCharge) {
-  auto clock = Make(true);
-  clock->SetStepTimerHandler(&handler);
-  now = 10000000;
-  output->idleSteps = 5000;
-  clock->RestOutputIfIdle();
+  auto clock = RestedAtTenSeconds();
   output->wakes = false;
   const int locks = record.locks;
   now = 10100000;
