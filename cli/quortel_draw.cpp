@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "display/display.h"
-#include "draw_script.h"
+#include "draw_script/draw_script.h"
 #include "machine/pc/frame_image.h"
 #include "machine/headless/headless_machine.h"
-#include "page_png.h"
-#include "plane_output.h"
+#include "exchange/page_png.h"
+#include "exchange/plane_output.h"
 
 namespace {
 
@@ -126,18 +126,18 @@ int main(int argc, char** argv) {
   std::istream& script = scriptPath == "-" ? std::cin : file;
 
   machine::Install(std::make_unique<machine::HeadlessMachine>());
-  if (const auto error = cli::RunDrawScript(script, std::cout)) {
+  if (const auto error = draw_script::RunDrawScript(script, std::cout)) {
     std::fprintf(stderr, "quortel-draw: %s:%d: %s\n", scriptPath.c_str(), error->line,
                  error->message.c_str());
     return 1;
   }
   std::string message;
-  if (!png.empty() && !(shape.Plain() ? cli::WriteVisualPagePng(png, message)
+  if (!png.empty() && !(shape.Plain() ? exchange::WriteVisualPagePng(png, message)
                                        : WriteShapedPng(png, shape, message))) {
     std::fprintf(stderr, "quortel-draw: %s\n", message.c_str());
     return 1;
   }
-  if (!planes.empty() && !cli::SavePlanesAs(planes, message)) {
+  if (!planes.empty() && !exchange::SavePlanesAs(planes, message)) {
     std::fprintf(stderr, "quortel-draw: %s\n", message.c_str());
     return 1;
   }

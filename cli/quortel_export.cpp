@@ -3,10 +3,9 @@
 #include <string>
 
 #include "core/failure.h"
-#include "exchange_command_line.h"
-#include "picture_exchange.h"
+#include "arguments/exchange_arguments.h"
+#include "exchange/picture_exchange.h"
 #include "pictures/pictures.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -23,28 +22,28 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::ExchangeArguments args;
-  const cli::Parsed parsed = cli::ParseExchangeArguments(argc, argv, true, args);
-  if (parsed == cli::Parsed::Help) return cli::ShowUsage(kUsage, true);
-  if (parsed == cli::Parsed::Usage || args.operands.empty() || args.operands.size() > 2)
-    return cli::ShowUsage(kUsage, false);
+  arguments::ExchangeArguments args;
+  const arguments::Parsed parsed = arguments::ParseExchangeArguments(argc, argv, true, args);
+  if (parsed == arguments::Parsed::Help) return arguments::ShowUsage(kUsage, true);
+  if (parsed == arguments::Parsed::Usage || args.operands.empty() || args.operands.size() > 2)
+    return arguments::ShowUsage(kUsage, false);
 
-  const auto name = cli::PictureNameFrom(args.operands[0]);
-  if (!name) return cli::Refuse(kProgram, cli::NoPictureName(args.operands[0]));
+  const auto name = exchange::PictureNameFrom(args.operands[0]);
+  if (!name) return arguments::Refuse(kProgram, arguments::NoPictureName(args.operands[0]));
   const std::string out = args.operands.size() > 1 ? args.operands[1] : *name + ".png";
-  if (!args.force && cli::PathExists(out))
-    return cli::Refuse(kProgram, out + " exists; --force replaces it");
+  if (!args.force && exchange::PathExists(out))
+    return arguments::Refuse(kProgram, out + " exists; --force replaces it");
 
   // Page 0 starts black, as LOAD clears it, for a plane file shorter than a plane.
   try {
-    pictures::LoadPlanePicture(*name, shell::kPictureExtension);
+    pictures::LoadPlanePicture(*name, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
     const std::string where = failure.detail().empty() ? "" : failure.detail() + ": ";
-    return cli::Refuse(kProgram,
+    return arguments::Refuse(kProgram,
                        "cannot read the picture " + *name + ": " + where + failure.what());
   }
   std::string error;
-  if (!cli::WritePagePng(out, cli::ExportSize(args.scale), error))
-    return cli::Refuse(kProgram, error);
+  if (!exchange::WritePagePng(out, exchange::ExportSize(args.scale), error))
+    return arguments::Refuse(kProgram, error);
   return 0;
 }

@@ -5,10 +5,9 @@
 
 #include "core/failure.h"
 #include "display/display.h"
-#include "exchange_command_line.h"
-#include "picture_exchange.h"
+#include "arguments/exchange_arguments.h"
+#include "exchange/picture_exchange.h"
 #include "pictures/pictures.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -24,28 +23,28 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::ExchangeArguments args;
-  const cli::Parsed parsed = cli::ParseExchangeArguments(argc, argv, false, args);
-  if (parsed == cli::Parsed::Help) return cli::ShowUsage(kUsage, true);
-  if (parsed == cli::Parsed::Usage || args.operands.size() != 2)
-    return cli::ShowUsage(kUsage, false);
+  arguments::ExchangeArguments args;
+  const arguments::Parsed parsed = arguments::ParseExchangeArguments(argc, argv, false, args);
+  if (parsed == arguments::Parsed::Help) return arguments::ShowUsage(kUsage, true);
+  if (parsed == arguments::Parsed::Usage || args.operands.size() != 2)
+    return arguments::ShowUsage(kUsage, false);
 
-  const auto name = cli::PictureNameFrom(args.operands[1]);
-  if (!name) return cli::Refuse(kProgram, cli::NoPictureName(args.operands[1]));
+  const auto name = exchange::PictureNameFrom(args.operands[1]);
+  if (!name) return arguments::Refuse(kProgram, arguments::NoPictureName(args.operands[1]));
   if (!args.force)
     for (int k = 0; k < display::kPlaneCount; ++k) {
-      const std::string file = pictures::PlaneFileName(*name, k, shell::kPictureExtension);
-      if (cli::PathExists(file))
-        return cli::Refuse(kProgram, file + " exists; --force replaces the picture " + *name);
+      const std::string file = pictures::PlaneFileName(*name, k, pictures::kPictureExtension);
+      if (exchange::PathExists(file))
+        return arguments::Refuse(kProgram, file + " exists; --force replaces the picture " + *name);
     }
 
   std::string error;
-  if (!cli::ReadPngOntoPage(args.operands[0], error)) return cli::Refuse(kProgram, error);
+  if (!exchange::ReadPngOntoPage(args.operands[0], error)) return arguments::Refuse(kProgram, error);
   // The four files are replaced as one set: a failure leaves the old ones.
   try {
-    pictures::SavePlanePicture(*name, shell::kPictureExtension);
+    pictures::SavePlanePicture(*name, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
-    return cli::Refuse(kProgram, "cannot write the picture " + *name + ": " + failure.what());
+    return arguments::Refuse(kProgram, "cannot write the picture " + *name + ": " + failure.what());
   }
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "page_png.h"
+#include "exchange/page_png.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include "machine/pc/frame_image.h"
 #include "machine/pc/pointer_arrow.h"
 
-namespace cli {
+namespace exchange {
 
 bool WriteArgbPng(const std::string& path, const uint32_t* argb, std::string& error) {
   std::vector<uint8_t> rgb(3 * machine::kFramePixels);
@@ -44,4 +44,4 @@ bool WriteVisualPagePng(const std::string& path, std::string& error) {
                         error);
 }
 
-}  // namespace cli
+}  // namespace exchange

@@ -1,4 +1,4 @@
-#include "draw_script.h"
+#include "draw_script/draw_script.h"
 
 #include <array>
 #include <cctype>
@@ -14,7 +14,7 @@
 #include "core/numbers.h"
 #include "display/display.h"
 
-namespace cli {
+namespace draw_script {
 
 namespace {
 
@@ -335,4 +335,4 @@ std::optional<ScriptError> RunDrawScript(std::istream& script, std::ostream& out
   return std::nullopt;
 }
 
-}  // namespace cli
+}  // namespace draw_script

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace arguments {
 
 struct ExchangeArguments {
   bool force = false;
@@ -27,4 +27,4 @@ int Refuse(std::string_view program, const std::string& message);
 // The message for a name no picture can have.
 std::string NoPictureName(const std::string& argument);
 
-}  // namespace cli
+}  // namespace arguments

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace exchange {
 
 // The picture name a command-line argument stands for: a-z upper-cased as the name field
 // does when typing; none when no picture can have it (1-7 characters of "?", "@", "A"-"Z").
@@ -34,4 +34,4 @@ bool WritePagePng(const std::string& path, PngSize size, std::string& error);
 // `error` set when the file is no PNG that can be read.
 bool ReadPngOntoPage(const std::string& path, std::string& error);
 
-}  // namespace cli
+}  // namespace exchange

@@ -5,7 +5,7 @@
 
 #include "machine/machine.h"
 
-namespace cli {
+namespace exchange {
 
 // Each false with `error` set when the file cannot be written.
 // A 320x200 image as the presenter builds it (0xAARRGGBB, row by row).
@@ -16,4 +16,4 @@ bool WriteVisualPagePng(const std::string& path, std::string& error);
 bool WritePlanesPng(const machine::PlaneView& planes, bool arrowVisible, int arrowX, int arrowY,
                     const std::string& path, std::string& error);
 
-}  // namespace cli
+}  // namespace exchange

@@ -1,9 +1,9 @@
-#include "exchange_command_line.h"
+#include "arguments/exchange_arguments.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace cli {
+namespace arguments {
 
 Parsed ParseExchangeArguments(int argc, char** argv, bool takesScale, ExchangeArguments& out) {
   for (int i = 1; i < argc; ++i) {
@@ -40,4 +40,4 @@ std::string NoPictureName(const std::string& argument) {
   return "\"" + argument + "\" is no picture name: 1-7 of A-Z, ? and @";
 }
 
-}  // namespace cli
+}  // namespace arguments

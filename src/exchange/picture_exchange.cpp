@@ -1,4 +1,4 @@
-#include "picture_exchange.h"
+#include "exchange/picture_exchange.h"
 
 #include <png.h>
 #include <sys/stat.h>
@@ -18,7 +18,7 @@
 #include "machine/pc/frame_image.h"
 #include "shell/shell.h"
 
-namespace cli {
+namespace exchange {
 
 namespace {
 
@@ -221,4 +221,4 @@ bool ReadPngOntoPage(const std::string& path, std::string& error) {
   return true;
 }
 
-}  // namespace cli
+}  // namespace exchange
