@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/failure.h"
-#include "arguments/exchange_arguments.h"
+#include "arguments/command_line.h"
 #include "exchange/picture_exchange.h"
 #include "pictures/pictures.h"
 
@@ -23,10 +23,8 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   arguments::ExchangeArguments args;
-  const arguments::Parsed parsed = arguments::ParseExchangeArguments(argc, argv, true, args);
-  if (parsed == arguments::Parsed::Help) return arguments::ShowUsage(kUsage, true);
-  if (parsed == arguments::Parsed::Usage || args.operands.empty() || args.operands.size() > 2)
-    return arguments::ShowUsage(kUsage, false);
+  if (const auto status = arguments::ReadExchangeArguments(argc, argv, {kUsage, true, 1, 2}, args))
+    return *status;
 
   const auto name = exchange::PictureNameFrom(args.operands[0]);
   if (!name) return arguments::Refuse(kProgram, arguments::NoPictureName(args.operands[0]));
@@ -43,7 +41,7 @@ int main(int argc, char** argv) {
                        "cannot read the picture " + *name + ": " + where + failure.what());
   }
   std::string error;
-  if (!exchange::WritePagePng(out, exchange::ExportSize(args.scale), error))
+  if (!exchange::WritePng(out, exchange::PageFrame(0), exchange::ExportPngOptions(args.scale), error))
     return arguments::Refuse(kProgram, error);
   return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "core/failure.h"
 #include "display/display.h"
-#include "arguments/exchange_arguments.h"
+#include "arguments/command_line.h"
 #include "exchange/picture_exchange.h"
 #include "pictures/pictures.h"
 
@@ -24,10 +24,8 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   arguments::ExchangeArguments args;
-  const arguments::Parsed parsed = arguments::ParseExchangeArguments(argc, argv, false, args);
-  if (parsed == arguments::Parsed::Help) return arguments::ShowUsage(kUsage, true);
-  if (parsed == arguments::Parsed::Usage || args.operands.size() != 2)
-    return arguments::ShowUsage(kUsage, false);
+  if (const auto status = arguments::ReadExchangeArguments(argc, argv, {kUsage, false, 2, 2}, args))
+    return *status;
 
   const auto name = exchange::PictureNameFrom(args.operands[1]);
   if (!name) return arguments::Refuse(kProgram, arguments::NoPictureName(args.operands[1]));

@@ -42,8 +42,9 @@ void ReplayMachine::FlushFrames() {
     char name[16];
     std::snprintf(name, sizeof name, "%06zu.png", ++framesWritten_);
     std::string error;
-    if (!exchange::WritePlanesPng(machine::PlanesInOrder(frame.planes.data()), frame.arrowVisible, frame.arrowX, frame.arrowY,
-                             (framesDirectory_ / name).string(), error)) {
+    const exchange::Frame image = exchange::FrameOf(machine::PlanesInOrder(frame.planes.data()),
+                                                    frame.arrowVisible, frame.arrowX, frame.arrowY);
+    if (!exchange::WritePng((framesDirectory_ / name).string(), image, {}, error)) {
       throw ActionFailed{0, error};
     }
   }
@@ -80,7 +81,7 @@ void ReplayMachine::CarryOut(const TimedAction& timed) {
           for (const machine::Key key : action.keys) PushKey(key);
         } else if constexpr (std::is_same_v<A, TakeShot>) {
           std::string error;
-          if (!exchange::WriteVisualPagePng(action.path, error)) throw ActionFailed{timed.line, error};
+          if (!exchange::WritePng(action.path, exchange::VisualPageFrame(), {}, error)) throw ActionFailed{timed.line, error};
         } else if constexpr (std::is_same_v<A, SavePlanes>) {
           WritePlanes(action.base, timed.line);
         }
