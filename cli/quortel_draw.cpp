@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
       return arguments::ShowUsage(kUsage, false);
     }
   }
-  if (scriptPath.empty() || (png.empty() && !shape.Plain())) return arguments::ShowUsage(kUsage, false);
+  if (scriptPath.empty() || (png.empty() && !shape.Plain()))
+    return arguments::ShowUsage(kUsage, false);
   std::ifstream file;
   std::istream* script = arguments::OpenScript(scriptPath, file);
   if (!script) {
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string message;
-  if (!png.empty() && !exchange::WritePng(png, exchange::VisualPageFrame(), shape.Options(), message)) {
+  if (!png.empty() &&
+      !exchange::WritePng(png, exchange::VisualPageFrame(), shape.Options(), message)) {
     std::fprintf(stderr, "quortel-draw: %s\n", message.c_str());
     return 1;
   }

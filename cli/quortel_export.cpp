@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/failure.h"
-#include "arguments/command_line.h"
+#include "exchange/exchange_command_line.h"
 #include "exchange/picture_exchange.h"
 #include "pictures/pictures.h"
 
@@ -19,29 +19,30 @@ constexpr const char* kUsage =
     "             (N 1-10; without it the PNG is 320x200, a pixel for each)\n"
     "  --force    replace OUT.png if it exists\n";
 
+// Takes a scale; one operand or two, the first the picture.
+constexpr exchange::ExchangeCommand kCommand{kProgram, kUsage, true, 1, 2, 0};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  arguments::ExchangeArguments args;
-  if (const auto status = arguments::ReadExchangeArguments(argc, argv, {kUsage, true, 1, 2}, args))
+  exchange::ExchangeArguments args;
+  if (const auto status = exchange::ReadExchangeArguments(argc, argv, kCommand, args))
     return *status;
-
-  const auto name = exchange::PictureNameFrom(args.operands[0]);
-  if (!name) return arguments::Refuse(kProgram, arguments::NoPictureName(args.operands[0]));
-  const std::string out = args.operands.size() > 1 ? args.operands[1] : *name + ".png";
+  const std::string out = args.operands.size() > 1 ? args.operands[1] : args.name + ".png";
   if (!args.force && exchange::PathExists(out))
-    return arguments::Refuse(kProgram, out + " exists; --force replaces it");
+    return exchange::Refuse(kProgram, out + " exists; --force replaces it");
 
   // Page 0 starts black, as LOAD clears it, for a plane file shorter than a plane.
   try {
-    pictures::LoadPlanePicture(*name, pictures::kPictureExtension);
+    pictures::LoadPlanePicture(args.name, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
     const std::string where = failure.detail().empty() ? "" : failure.detail() + ": ";
-    return arguments::Refuse(kProgram,
-                       "cannot read the picture " + *name + ": " + where + failure.what());
+    return exchange::Refuse(kProgram,
+                            "cannot read the picture " + args.name + ": " + where + failure.what());
   }
   std::string error;
-  if (!exchange::WritePng(out, exchange::PageFrame(0), exchange::ExportPngOptions(args.scale), error))
-    return arguments::Refuse(kProgram, error);
+  if (!exchange::WritePng(out, exchange::PageFrame(0), exchange::ExportPngOptions(args.scale),
+                          error))
+    return exchange::Refuse(kProgram, error);
   return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "core/failure.h"
 #include "display/display.h"
-#include "arguments/command_line.h"
+#include "exchange/exchange_command_line.h"
 #include "exchange/picture_exchange.h"
 #include "pictures/pictures.h"
 
@@ -20,29 +20,32 @@ constexpr const char* kUsage =
     "           A-Z, ? and @; lower case is taken as upper case)\n"
     "  --force  replace the picture's files if they exist\n";
 
+// Two operands, the second the picture.
+constexpr exchange::ExchangeCommand kCommand{kProgram, kUsage, false, 2, 2, 1};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  arguments::ExchangeArguments args;
-  if (const auto status = arguments::ReadExchangeArguments(argc, argv, {kUsage, false, 2, 2}, args))
+  exchange::ExchangeArguments args;
+  if (const auto status = exchange::ReadExchangeArguments(argc, argv, kCommand, args))
     return *status;
-
-  const auto name = exchange::PictureNameFrom(args.operands[1]);
-  if (!name) return arguments::Refuse(kProgram, arguments::NoPictureName(args.operands[1]));
   if (!args.force)
     for (int k = 0; k < display::kPlaneCount; ++k) {
-      const std::string file = pictures::PlaneFileName(*name, k, pictures::kPictureExtension);
+      const std::string file = pictures::PlaneFileName(args.name, k, pictures::kPictureExtension);
       if (exchange::PathExists(file))
-        return arguments::Refuse(kProgram, file + " exists; --force replaces the picture " + *name);
+        return exchange::Refuse(kProgram,
+                                file + " exists; --force replaces the picture " + args.name);
     }
 
   std::string error;
-  if (!exchange::ReadPngOntoPage(args.operands[0], error)) return arguments::Refuse(kProgram, error);
+  if (!exchange::ReadPngOntoPage(args.operands[0], error))
+    return exchange::Refuse(kProgram, error);
   // The four files are replaced as one set: a failure leaves the old ones.
   try {
-    pictures::SavePlanePicture(*name, pictures::kPictureExtension);
+    pictures::SavePlanePicture(args.name, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
-    return arguments::Refuse(kProgram, "cannot write the picture " + *name + ": " + failure.what());
+    return exchange::Refuse(kProgram,
+                            "cannot write the picture " + args.name + ": " + failure.what());
   }
   return 0;
 }

@@ -63,7 +63,9 @@ bool WritePng(const std::string& path, const Frame& frame, const PngOptions& opt
   const int height = options.pngHeight > 0 ? options.pngHeight : options.height;
   const std::vector<int> columns = SourcePixels(options.x, options.width, width);
   const std::vector<int> rows = SourcePixels(options.y, options.height, height);
-  const int channels = options.colours == PngColours::Rgb ? 3 : options.colours == PngColours::Rgba ? 4 : 1;
+  const int channels = options.colours == PngColours::Rgb    ? 3
+                       : options.colours == PngColours::Rgba ? 4
+                                                             : 1;
   const uint32_t clear = options.transparent < 0 ? 0 : machine::kPaletteArgb[options.transparent];
 
   std::vector<uint8_t> pixels(static_cast<size_t>(channels) * width * height);

@@ -81,7 +81,8 @@ void ReplayMachine::CarryOut(const TimedAction& timed) {
           for (const machine::Key key : action.keys) PushKey(key);
         } else if constexpr (std::is_same_v<A, TakeShot>) {
           std::string error;
-          if (!exchange::WritePng(action.path, exchange::VisualPageFrame(), {}, error)) throw ActionFailed{timed.line, error};
+          if (!exchange::WritePng(action.path, exchange::VisualPageFrame(), {}, error))
+            throw ActionFailed{timed.line, error};
         } else if constexpr (std::is_same_v<A, SavePlanes>) {
           WritePlanes(action.base, timed.line);
         }
