@@ -3,10 +3,9 @@
 #include <string>
 
 #include "core/failure.h"
-#include "exchange_command_line.h"
-#include "picture_exchange.h"
+#include "exchange/exchange_command_line.h"
+#include "exchange/picture_exchange.h"
 #include "pictures/pictures.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -20,31 +19,30 @@ constexpr const char* kUsage =
     "             (N 1-10; without it the PNG is 320x200, a pixel for each)\n"
     "  --force    replace OUT.png if it exists\n";
 
+// Takes a scale; one operand or two, the first the picture.
+constexpr exchange::ExchangeCommand kCommand{kProgram, kUsage, true, 1, 2, 0};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::ExchangeArguments args;
-  const cli::Parsed parsed = cli::ParseExchangeArguments(argc, argv, true, args);
-  if (parsed == cli::Parsed::Help) return cli::ShowUsage(kUsage, true);
-  if (parsed == cli::Parsed::Usage || args.operands.empty() || args.operands.size() > 2)
-    return cli::ShowUsage(kUsage, false);
-
-  const auto name = cli::PictureNameFrom(args.operands[0]);
-  if (!name) return cli::Refuse(kProgram, cli::NoPictureName(args.operands[0]));
-  const std::string out = args.operands.size() > 1 ? args.operands[1] : *name + ".png";
-  if (!args.force && cli::PathExists(out))
-    return cli::Refuse(kProgram, out + " exists; --force replaces it");
+  exchange::ExchangeArguments args;
+  if (const auto status = exchange::ReadExchangeArguments(argc, argv, kCommand, args))
+    return *status;
+  const std::string out = args.operands.size() > 1 ? args.operands[1] : args.name + ".png";
+  if (!args.force && exchange::PathExists(out))
+    return exchange::Refuse(kProgram, out + " exists; --force replaces it");
 
   // Page 0 starts black, as LOAD clears it, for a plane file shorter than a plane.
   try {
-    pictures::LoadPlanePicture(*name, shell::kPictureExtension);
+    pictures::LoadPlanePicture(args.name, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
     const std::string where = failure.detail().empty() ? "" : failure.detail() + ": ";
-    return cli::Refuse(kProgram,
-                       "cannot read the picture " + *name + ": " + where + failure.what());
+    return exchange::Refuse(kProgram,
+                            "cannot read the picture " + args.name + ": " + where + failure.what());
   }
   std::string error;
-  if (!cli::WritePagePng(out, cli::ExportSize(args.scale), error))
-    return cli::Refuse(kProgram, error);
+  if (!exchange::WritePng(out, exchange::PageFrame(0), exchange::ExportPngOptions(args.scale),
+                          error))
+    return exchange::Refuse(kProgram, error);
   return 0;
 }

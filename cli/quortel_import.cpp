@@ -5,10 +5,9 @@
 
 #include "core/failure.h"
 #include "display/display.h"
-#include "exchange_command_line.h"
-#include "picture_exchange.h"
+#include "exchange/exchange_command_line.h"
+#include "exchange/picture_exchange.h"
 #include "pictures/pictures.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -21,31 +20,32 @@ constexpr const char* kUsage =
     "           A-Z, ? and @; lower case is taken as upper case)\n"
     "  --force  replace the picture's files if they exist\n";
 
+// Two operands, the second the picture.
+constexpr exchange::ExchangeCommand kCommand{kProgram, kUsage, false, 2, 2, 1};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::ExchangeArguments args;
-  const cli::Parsed parsed = cli::ParseExchangeArguments(argc, argv, false, args);
-  if (parsed == cli::Parsed::Help) return cli::ShowUsage(kUsage, true);
-  if (parsed == cli::Parsed::Usage || args.operands.size() != 2)
-    return cli::ShowUsage(kUsage, false);
-
-  const auto name = cli::PictureNameFrom(args.operands[1]);
-  if (!name) return cli::Refuse(kProgram, cli::NoPictureName(args.operands[1]));
+  exchange::ExchangeArguments args;
+  if (const auto status = exchange::ReadExchangeArguments(argc, argv, kCommand, args))
+    return *status;
   if (!args.force)
     for (int k = 0; k < display::kPlaneCount; ++k) {
-      const std::string file = pictures::PlaneFileName(*name, k, shell::kPictureExtension);
-      if (cli::PathExists(file))
-        return cli::Refuse(kProgram, file + " exists; --force replaces the picture " + *name);
+      const std::string file = pictures::PlaneFileName(args.name, k, pictures::kPictureExtension);
+      if (exchange::PathExists(file))
+        return exchange::Refuse(kProgram,
+                                file + " exists; --force replaces the picture " + args.name);
     }
 
   std::string error;
-  if (!cli::ReadPngOntoPage(args.operands[0], error)) return cli::Refuse(kProgram, error);
+  if (!exchange::ReadPngOntoPage(args.operands[0], error))
+    return exchange::Refuse(kProgram, error);
   // The four files are replaced as one set: a failure leaves the old ones.
   try {
-    pictures::SavePlanePicture(*name, shell::kPictureExtension);
+    pictures::SavePlanePicture(args.name, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
-    return cli::Refuse(kProgram, "cannot write the picture " + *name + ": " + failure.what());
+    return exchange::Refuse(kProgram,
+                            "cannot write the picture " + args.name + ": " + failure.what());
   }
   return 0;
 }

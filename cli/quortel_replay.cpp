@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <system_error>
 
+#include "arguments/command_line.h"
 #include "replay/replay_run.h"
 #include "replay/replay_script.h"
 
@@ -37,34 +37,25 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if ((arg == "--sound-log" || arg == "--frames") && i + 1 < argc) {
       (arg == "--sound-log" ? soundLog : frames) = argv[++i];
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (scriptPath.empty() && (arg == "-" || arg[0] != '-')) {
-      scriptPath = arg;
-    } else {
-      std::fputs(kUsage, stderr);
-      return 2;
+    } else if (arguments::AsksForHelp(arg)) {
+      return arguments::ShowUsage(kUsage, true);
+    } else if (!arguments::TakeScriptOperand(arg, scriptPath)) {
+      return arguments::ShowUsage(kUsage, false);
     }
   }
-  if (scriptPath.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (scriptPath.empty()) return arguments::ShowUsage(kUsage, false);
 
   // The whole script is read and checked before anything runs.
   replay::Script script;
   {
     std::ifstream file;
-    if (scriptPath != "-") {
-      file.open(scriptPath);
-      if (!file) {
-        std::fprintf(stderr, "quortel-replay: cannot read %s\n", scriptPath.c_str());
-        return 2;
-      }
+    std::istream* in = arguments::OpenScript(scriptPath, file);
+    if (!in) {
+      std::fprintf(stderr, "quortel-replay: cannot read %s\n", scriptPath.c_str());
+      return 2;
     }
     try {
-      script = replay::ParseScript(scriptPath == "-" ? std::cin : file);
+      script = replay::ParseScript(*in);
     } catch (const replay::ScriptError& error) {
       std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), error.line(), error.what());
       return 2;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "arguments/command_line.h"
+#include "arguments/integer.h"
 #include "core/failure.h"
 #include "machine/headless/headless_machine.h"
 #include "sound/sound.h"
@@ -26,20 +28,17 @@ constexpr const char* kUsage =
 // Silence kept after the queue falls idle, so the speaker's last edge is heard out.
 constexpr int64_t kTailMicroseconds = 250000;
 
+// Numbers as strtol reads them, as this program always has.
+bool ParseNumber(const char* text, int low, int high, int& value) {
+  return arguments::ParseInteger(text, low, high, value, arguments::IntegerForm::CLibrary);
+}
+
 struct Item {
   bool tone = false;
   std::string tune;
   int frequency = 0;
   float duration = 0;
 };
-
-bool ParseInt(const char* text, long low, long high, int& value) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < low || v > high) return false;
-  value = static_cast<int>(v);
-  return true;
-}
 
 bool ParseReal(const char* text, float& value) {
   char* end = nullptr;
@@ -81,10 +80,7 @@ double StepSeconds(int64_t steps) {
   return static_cast<double>(steps * machine::kTimerTicksPerStep) / machine::kTimerHz;
 }
 
-int Usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
-}
+int Usage() { return arguments::ShowUsage(kUsage, false); }
 
 }  // namespace
 
@@ -94,18 +90,17 @@ int main(int argc, char** argv) {
   std::vector<Item> items;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
+    if (arguments::AsksForHelp(arg)) {
+      return arguments::ShowUsage(kUsage, true);
     } else if (arg == "--rate") {
-      if (i + 1 >= argc || !ParseInt(argv[++i], 8000, 192000, rate)) return Usage();
+      if (i + 1 >= argc || !ParseNumber(argv[++i], 8000, 192000, rate)) return Usage();
     } else if (arg == "--wav") {
       if (i + 1 >= argc) return Usage();
       wav = argv[++i];
     } else if (arg == "--tone") {
       Item tone;
       tone.tone = true;
-      if (i + 2 >= argc || !ParseInt(argv[i + 1], -1000000, 1000000, tone.frequency) ||
+      if (i + 2 >= argc || !ParseNumber(argv[i + 1], -1000000, 1000000, tone.frequency) ||
           !ParseReal(argv[i + 2], tone.duration)) {
         return Usage();
       }

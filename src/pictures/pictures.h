@@ -12,6 +12,9 @@
 
 namespace pictures {
 
+// The program's own pictures: NAME0.GRA ... NAME3.GRA.
+inline constexpr std::string_view kPictureExtension = ".GRA";
+
 inline constexpr int kHeaderBytes = 7;
 inline constexpr uint8_t kPlaneFileId = 0xFD;
 inline constexpr uint16_t kDisplaySegment = 0xA000;

@@ -52,7 +52,7 @@ void SaveCommand() {
     display::CopyPage(kPicturePage, kUndoPage);
     display::CopyPage(kUndoPage, kDisplayPage);
     // All four files are replaced together or not at all.
-    pictures::SavePlanePicture(State().pictureName, kPictureExtension);
+    pictures::SavePlanePicture(State().pictureName, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
     if (!IsFileFailure(failure)) throw;
     FileErrorReturn();
@@ -68,7 +68,7 @@ void LoadCommand() {
     // The picture builds up plane by plane on a black screen.
     display::ChooseScreenPages(kDisplayPage, kDisplayPage);
     display::ClearPage();
-    pictures::LoadPlanePicture(State().pictureName, kPictureExtension);
+    pictures::LoadPlanePicture(State().pictureName, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
     if (!IsFileFailure(failure)) throw;
     // The picture and undo pages are untouched until all four planes are in.

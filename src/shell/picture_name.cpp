@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "pictures/pictures.h"
 #include "shell/layout.h"
 #include "shell/page_roles.h"
 #include "shell/shell.h"
@@ -74,7 +75,7 @@ void EnterPictureName() {
   }
 
   PrintAt(kNameLabelCell.row, kNameLabelCell.column, kNameLabel);
-  PrintAt(kNameTextCell.row, kNameTextCell.column, name + core::Text(kPictureExtension));
+  PrintAt(kNameTextCell.row, kNameTextCell.column, name + core::Text(pictures::kPictureExtension));
   input::ShowPointer();
 }
 

@@ -29,8 +29,6 @@ struct ShellState {
 ShellState& State();
 void Reset();  // back to the start of a run (tests)
 
-inline constexpr std::string_view kPictureExtension = ".GRA";
-
 // --- Glyph table -------------------------------------------------------------------------
 // Slot of a character code: space 0, "A"-"Z" 1-26, "0"-"9" 27-36, "." 37, "!" 38, "?" 39.
 // Any other code is an invalid argument.

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "pictures/pictures.h"
 #include "shell/layout.h"
 #include "shell/page_roles.h"
 #include "shell/shell.h"
@@ -59,7 +60,7 @@ void RefreshStatusPanel() {
   PrintAt(kNameLabelCell, kNameLabel);
   PrintAt(kNameRowCell, kNameRowBlank);
   if (!s.pictureName.empty())
-    PrintAt(kNameTextCell, s.pictureName + core::Text(kPictureExtension));
+    PrintAt(kNameTextCell, s.pictureName + core::Text(pictures::kPictureExtension));
 
   input::ShowPointer();
 }

@@ -1,4 +1,4 @@
-#include "draw_script.h"
+#include "draw_script/draw_script.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,10 +11,10 @@ using namespace display;
 
 namespace {
 
-std::optional<cli::ScriptError> RunScript(const std::string& script, std::string* output = nullptr) {
+std::optional<draw_script::ScriptError> RunScript(const std::string& script, std::string* output = nullptr) {
   std::istringstream in(script);
   std::ostringstream out;
-  auto error = cli::RunDrawScript(in, out);
+  auto error = draw_script::RunDrawScript(in, out);
   if (output) *output = out.str();
   return error;
 }
@@ -77,7 +77,7 @@ TEST_F(DisplayTest, ExampleSceneRuns) {
   std::ifstream scene(std::string(QUORTEL_SOURCE_DIR) + "/cli/examples/every_operation.txt");
   ASSERT_TRUE(scene);
   std::ostringstream out;
-  const auto error = cli::RunDrawScript(scene, out);
+  const auto error = draw_script::RunDrawScript(scene, out);
   ASSERT_FALSE(error) << error->line << ": " << error->message;
   EXPECT_EQ(out.str(), "GetPixel 270 35 = 14\n");  // the sun's middle
   EXPECT_EQ(GetPixel(100, 85), 4);                  // the roof, filled

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+#include "exchange/page_png.h"
+
+namespace exchange {
 
 // The picture name a command-line argument stands for: a-z upper-cased as the name field
 // does when typing; none when no picture can have it (1-7 characters of "?", "@", "A"-"Z").
@@ -15,18 +17,10 @@ std::optional<std::string> PictureNameFrom(std::string_view argument);
 // Whether something of that name is there already (a dangling link counts).
 bool PathExists(const std::string& path);
 
-// The shown picture's pixels: 320x200 as stored, or 320n x 240n for a scale n, where each
-// pixel is n wide and 1.2n tall as the 4:3 screen shows it.
-struct PngSize {
-  int width = 0;
-  int height = 0;
-};
-PngSize ExportSize(int scale);
-
-// Page 0 as an indexed PNG of the 16 colours at that size. Each PNG pixel takes the picture
-// pixel under its centre, so every colour stays one of the palette's. The file is written
-// beside `path` and renamed over it. False with `error` set when it cannot be written.
-bool WritePagePng(const std::string& path, PngSize size, std::string& error);
+// How page 0 is exported: indexed in the 16 colours, 320x200 as stored, or 320n x 240n for a
+// scale n, where each pixel is n wide and 1.2n tall as the 4:3 screen shows it; replacing the
+// file in one step.
+PngOptions ExportPngOptions(int scale);
 
 // Any PNG onto page 0, replacing all of it: fitted into the 4:3 screen with its own shape kept
 // (a 320x200 PNG is taken as the page itself, pixel for pixel), the rest white, each pixel the
@@ -34,4 +28,4 @@ bool WritePagePng(const std::string& path, PngSize size, std::string& error);
 // `error` set when the file is no PNG that can be read.
 bool ReadPngOntoPage(const std::string& path, std::string& error);
 
-}  // namespace cli
+}  // namespace exchange

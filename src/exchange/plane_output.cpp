@@ -1,4 +1,4 @@
-#include "plane_output.h"
+#include "exchange/plane_output.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,11 +10,11 @@
 #include "core/failure.h"
 #include "pictures/pictures.h"
 
-namespace cli {
+namespace exchange {
 
 bool SavePlanesAs(const std::string& base, std::string& error) {
   const std::filesystem::path path(base);
-  std::string stem = path.filename().string(), extension = ".GRA";
+  std::string stem = path.filename().string(), extension(pictures::kPictureExtension);
   const size_t dot = stem.rfind('.');
   if (dot != std::string::npos) {
     extension = stem.substr(dot);
@@ -49,4 +49,4 @@ bool SavePlanesAs(const std::string& base, std::string& error) {
   return true;
 }
 
-}  // namespace cli
+}  // namespace exchange

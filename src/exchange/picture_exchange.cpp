@@ -1,16 +1,13 @@
-#include "picture_exchange.h"
+#include "exchange/picture_exchange.h"
 
 #include <png.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "core/text.h"
@@ -18,7 +15,7 @@
 #include "machine/pc/frame_image.h"
 #include "shell/shell.h"
 
-namespace cli {
+namespace exchange {
 
 namespace {
 
@@ -44,11 +41,6 @@ int NearestColour(int r, int g, int b) {
     }
   }
   return best;
-}
-
-// Of `from` pixels stretched over `to`, the one under the centre of pixel i.
-int64_t PixelUnderCentre(int64_t i, int64_t to, int64_t from) {
-  return (2 * i + 1) * from / (2 * to);
 }
 
 // The source pixels that stand for target pixel t when `source` pixels are laid over `target`
@@ -119,50 +111,15 @@ bool PathExists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-PngSize ExportSize(int scale) {
-  if (scale == 0) return {display::kWidth, display::kHeight};
-  return {display::kWidth * scale, display::kWidth * 3 / 4 * scale};
-}
-
-bool WritePagePng(const std::string& path, PngSize size, std::string& error) {
-  const display::Page& page = display::State().pages[0];
-  std::vector<uint8_t> indices(static_cast<size_t>(size.width) * size.height);
-  for (int y = 0; y < size.height; ++y) {
-    const int py = static_cast<int>(PixelUnderCentre(y, size.height, display::kHeight));
-    uint8_t* row = &indices[static_cast<size_t>(y) * size.width];
-    for (int x = 0; x < size.width; ++x)
-      row[x] = static_cast<uint8_t>(display::PixelAt(
-          page, static_cast<int>(PixelUnderCentre(x, size.width, display::kWidth)), py));
+PngOptions ExportPngOptions(int scale) {
+  PngOptions options;
+  options.colours = PngColours::Palette;
+  options.replaceInOneStep = true;
+  if (scale > 0) {
+    options.pngWidth = display::kWidth * scale;
+    options.pngHeight = display::kWidth * 3 / 4 * scale;
   }
-  std::array<uint8_t, 3 * kPaletteSize> colormap;
-  for (int c = 0; c < kPaletteSize; ++c)
-    for (int i = 0; i < 3; ++i)
-      colormap[3 * c + i] = static_cast<uint8_t>(Channel(machine::kPaletteArgb[c], 16 - 8 * i));
-
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(size.width);
-  image.height = static_cast<png_uint_32>(size.height);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = kPaletteSize;
-  // Written beside the target, so a failure leaves what was there and the rename cannot
-  // cross file systems.
-  const std::filesystem::path target(path);
-  const std::string temporary = (target.parent_path() / ("." + target.filename().string() + "." +
-                                                         std::to_string(::getpid()) + ".part"))
-                                    .string();
-  if (!png_image_write_to_file(&image, temporary.c_str(), 0, indices.data(), 0, colormap.data())) {
-    error = path + ": " + image.message;
-    png_image_free(&image);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return options;
 }
 
 bool ReadPngOntoPage(const std::string& path, std::string& error) {
@@ -221,4 +178,4 @@ bool ReadPngOntoPage(const std::string& path, std::string& error) {
   return true;
 }
 
-}  // namespace cli
+}  // namespace exchange

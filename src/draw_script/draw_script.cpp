@@ -1,4 +1,4 @@
-#include "draw_script.h"
+#include "draw_script/draw_script.h"
 
 #include <array>
 #include <cctype>
@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "arguments/integer.h"
 #include "core/cp437.h"
 #include "core/failure.h"
 #include "core/numbers.h"
 #include "display/display.h"
 
-namespace cli {
+namespace draw_script {
 
 namespace {
 
@@ -167,13 +168,11 @@ class Arguments {
     return tokens_[next_++];
   }
   long ParseInteger(const Token& t, const char* what) {
-    std::string_view s = t.text;
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    long value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (t.quoted || s.empty() || ec != std::errc() || end != s.data() + s.size() || value < -2147483647 || value > 2147483647)
-      throw ScriptProblem{"bad number \"" + t.text + "\" for " + what};
-    return value;
+    const auto value = t.quoted ? std::nullopt
+                                : arguments::ParseInteger(t.text, -2147483647, 2147483647,
+                                                          arguments::IntegerForm::PlusDigits);
+    if (!value) throw ScriptProblem{"bad number \"" + t.text + "\" for " + what};
+    return static_cast<long>(*value);
   }
   double ParseReal(const Token& t, const char* what) {
     std::istringstream in(t.text);
@@ -197,25 +196,30 @@ std::array<int16_t, 8001>& BlockArray() {
 
 using Routine = std::function<void(Arguments&, std::ostream&)>;
 
+// A routine that takes two whole numbers and nothing more.
+Routine OfTwoIntegers(const char* first, const char* second, void (*call)(int, int)) {
+  return [=](Arguments& a, std::ostream&) {
+    const int one = a.Integer(first);
+    const int other = a.Integer(second);
+    a.Finish();
+    call(one, other);
+  };
+}
+
 const std::vector<std::pair<std::string, Routine>>& Routines() {
   using display::LineKind;
   static const std::vector<std::pair<std::string, Routine>> routines = {
       {"ChooseScreenPages",
-       [](Arguments& a, std::ostream&) {
+       [](Arguments& a, std::ostream& out) {
          if (a.Count() == 0) return display::ChooseScreenPages();
-         const int active = a.Integer("active page");
-         const int visual = a.Integer("visual page");
-         a.Finish();
-         display::ChooseScreenPages(active, visual);
+         static const Routine pages = OfTwoIntegers(
+             "active page", "visual page", [](int active, int visual) {
+               display::ChooseScreenPages(active, visual);
+             });
+         pages(a, out);
        }},
       {"ClearPage", [](Arguments& a, std::ostream&) { a.Finish(); display::ClearPage(); }},
-      {"CopyPage",
-       [](Arguments& a, std::ostream&) {
-         const int source = a.Integer("source page");
-         const int destination = a.Integer("destination page");
-         a.Finish();
-         display::CopyPage(source, destination);
-       }},
+      {"CopyPage", OfTwoIntegers("source page", "destination page", display::CopyPage)},
       {"SetPixel",
        [](Arguments& a, std::ostream&) {
          const auto p = a.Point("point");
@@ -289,13 +293,7 @@ const std::vector<std::pair<std::string, Routine>>& Routines() {
          a.Finish();
          display::SetTextColour(colour);
        }},
-      {"SetTextCursor",
-       [](Arguments& a, std::ostream&) {
-         const int row = a.Integer("row");
-         const int column = a.Integer("column");
-         a.Finish();
-         display::SetTextCursor(row, column);
-       }},
+      {"SetTextCursor", OfTwoIntegers("row", "column", display::SetTextCursor)},
       {"PrintText",
        [](Arguments& a, std::ostream&) {
          const std::string text = a.Text("text");
@@ -335,4 +333,4 @@ std::optional<ScriptError> RunDrawScript(std::istream& script, std::ostream& out
   return std::nullopt;
 }
 
-}  // namespace cli
+}  // namespace draw_script

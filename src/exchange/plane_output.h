@@ -2,7 +2,7 @@
 // Page 0 written as four plane files at a path the tools are given.
 #include <string>
 
-namespace cli {
+namespace exchange {
 
 // BASE may name a folder and an extension: out/MORVIX.ART gives out/MORVIX0.ART ...
 // out/MORVIX3.ART, and a BASE without one gets ".GRA". Picture files name no folder, so the
@@ -10,4 +10,4 @@ namespace cli {
 // False with `error` set ("cannot write BASE: why") when they cannot be written.
 bool SavePlanesAs(const std::string& base, std::string& error);
 
-}  // namespace cli
+}  // namespace exchange

@@ -5,8 +5,8 @@
 #include <variant>
 
 #include "core/failure.h"
-#include "page_png.h"
-#include "plane_output.h"
+#include "exchange/page_png.h"
+#include "exchange/plane_output.h"
 
 namespace replay {
 
@@ -14,7 +14,7 @@ namespace {
 
 void WritePlanes(const std::string& base, int line) {
   std::string error;
-  if (!cli::SavePlanesAs(base, error)) throw ActionFailed{line, error};
+  if (!exchange::SavePlanesAs(base, error)) throw ActionFailed{line, error};
 }
 
 }  // namespace
@@ -42,8 +42,9 @@ void ReplayMachine::FlushFrames() {
     char name[16];
     std::snprintf(name, sizeof name, "%06zu.png", ++framesWritten_);
     std::string error;
-    if (!cli::WritePlanesPng(machine::PlanesInOrder(frame.planes.data()), frame.arrowVisible, frame.arrowX, frame.arrowY,
-                             (framesDirectory_ / name).string(), error)) {
+    const exchange::Frame image = exchange::FrameOf(machine::PlanesInOrder(frame.planes.data()),
+                                                    frame.arrowVisible, frame.arrowX, frame.arrowY);
+    if (!exchange::WritePng((framesDirectory_ / name).string(), image, {}, error)) {
       throw ActionFailed{0, error};
     }
   }
@@ -80,7 +81,8 @@ void ReplayMachine::CarryOut(const TimedAction& timed) {
           for (const machine::Key key : action.keys) PushKey(key);
         } else if constexpr (std::is_same_v<A, TakeShot>) {
           std::string error;
-          if (!cli::WriteVisualPagePng(action.path, error)) throw ActionFailed{timed.line, error};
+          if (!exchange::WritePng(action.path, exchange::VisualPageFrame(), {}, error))
+            throw ActionFailed{timed.line, error};
         } else if constexpr (std::is_same_v<A, SavePlanes>) {
           WritePlanes(action.base, timed.line);
         }

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-namespace cli {
+namespace draw_script {
 
 struct ScriptError {
   int line = 0;
@@ -19,4 +19,4 @@ struct ScriptError {
 // goes to `out`. Stops at the first error.
 std::optional<ScriptError> RunDrawScript(std::istream& script, std::ostream& out);
 
-}  // namespace cli
+}  // namespace draw_script

@@ -1,9 +1,9 @@
 #include "replay/replay_script.h"
 
-#include <charconv>
 #include <sstream>
 #include <string_view>
 
+#include "arguments/integer.h"
 #include "machine/machine.h"
 #include "machine/pc/named_keys.h"
 
@@ -22,20 +22,14 @@ std::vector<std::string> Words(std::string_view line) {
   return words;
 }
 
-bool ReadNumber(const std::string& word, int64_t& value) {
-  const char* end = word.data() + word.size();
-  const auto [at, error] = std::from_chars(word.data(), end, value);
-  return error == std::errc{} && at == end;
-}
-
 int64_t NumberIn(const std::string& word, const char* what, int64_t low, int64_t high) {
-  int64_t value = 0;
-  if (!ReadNumber(word, value) || value < low || value > high) {
+  const auto value = arguments::ParseInteger(word, low, high);
+  if (!value) {
     throw std::invalid_argument(std::string(what) + " must be a whole number from " +
                                 std::to_string(low) + " to " + std::to_string(high) +
                                 ", not \"" + word + "\"");
   }
-  return value;
+  return *value;
 }
 
 void ExpectArguments(const std::vector<std::string>& words, size_t count, const char* usage) {

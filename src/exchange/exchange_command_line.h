@@ -1,0 +1,39 @@
+#pragma once
+// What quortel-export and quortel-import share on the command line: --force, --scale, --help,
+// the operands, the picture name among them, and the way they say no.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exchange {
+
+struct ExchangeCommand {
+  const char* program = "";
+  const char* usage = "";
+  bool takesScale = false;
+  size_t fewestOperands = 0;
+  size_t mostOperands = 0;
+  size_t nameOperand = 0;  // the operand that names the picture
+};
+inline constexpr int kLargestScale = 10;
+
+struct ExchangeArguments {
+  bool force = false;
+  int scale = 0;  // --scale N, 1-10, where it is taken; 0 when not given
+  std::vector<std::string> operands;
+  std::string name;  // the picture's, upper-cased
+};
+
+// Options may stand anywhere among the operands; any other word starting with "-" is a usage
+// error, and so are a scale out of range and too few or too many operands. The exit status
+// when the program ends there (help, the usage for an error, or a refused picture name); none
+// when it runs on.
+std::optional<int> ReadExchangeArguments(int argc, char** argv, const ExchangeCommand& command,
+                                         ExchangeArguments& out);
+
+// Prints "PROGRAM: MESSAGE" on standard error; the exit status 1.
+int Refuse(std::string_view program, const std::string& message);
+
+}  // namespace exchange
