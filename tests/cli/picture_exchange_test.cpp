@@ -16,6 +16,7 @@
 
 #include "pictures/pictures.h"
 #include "program/png_pixels.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ using Bytes = std::vector<uint8_t>;
 
 class PictureExchange : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quortel-exchange-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs a program in the folder; its exit status, with its standard error kept in `err`.
   int Run(const char* binary, const std::string& args) {
     const std::string command = "cd '" + dir.string() + "' && " + binary + " " + args +
@@ -104,7 +98,8 @@ class PictureExchange : public testing::Test {
     return files;
   }
 
-  fs::path dir;
+  ScopedTempFolder folder_{"quortel-exchange"};
+  const fs::path dir = folder_.Path();
   std::string err;
 };
 

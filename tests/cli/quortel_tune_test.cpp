@@ -10,18 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class QuortelTune : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("quortel-tune-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs the program with `args`; its exit status, standard output and standard error.
   int Run(const std::string& args) {
     const std::string command = std::string(QUORTEL_TUNE_BINARY) + " " + args + " >" +
@@ -37,7 +33,8 @@ class QuortelTune : public testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), {});
   }
 
-  fs::path dir;
+  ScopedTempFolder folder_{"quortel-tune"};
+  const fs::path dir = folder_.Path();
   std::string out, err;
 };
 

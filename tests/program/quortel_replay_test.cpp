@@ -15,6 +15,7 @@
 
 #include "program/png_pixels.h"
 #include "program/program_driver.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -37,13 +38,9 @@ std::vector<std::string> Lines(const std::string& text) {
 class QuortelReplay : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quortel-replay-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     program_test::WriteOneColourPicture(dir, "MORVIX", kSplashColour);
     program_test::WriteOneColourPicture(dir, "QUORTEL", program_test::kTitleColour);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs the program in the folder with the script and options; its exit status, standard
   // output and standard error.
@@ -57,7 +54,8 @@ class QuortelReplay : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir;
+  ScopedTempFolder folder_{"quortel-replay"};
+  const fs::path dir = folder_.Path();
   std::string out, err;
 };
 

@@ -136,5 +136,5 @@ TEST_F(MainLoopTest, QuitEndsTheLoop) {
     status = end.status;
   }
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(host->PassSlots(), 1);
+  EXPECT_EQ(Passes(), 1);
 }
