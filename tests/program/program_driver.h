@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,22 @@ class Session {
   // The shown page as a PNG, plane files of page 0, both in the session's folder.
   Session& Shot(const std::string& name) { return Do(replay::TakeShot{name}); }
   Session& Planes(const std::string& base) { return Do(replay::SavePlanes{base}); }
+  // Lines of a replay script, as the replay program reads them, from the current moment on.
+  Session& Follow(const std::string& lines) {
+    std::istringstream in(lines);
+    const replay::Script more = replay::ParseScript(in);
+    for (replay::TimedAction timed : more.actions) {
+      timed.atMicroseconds += now_;
+      script_.actions.push_back(std::move(timed));
+    }
+    now_ += more.endMicroseconds;
+    return *this;
+  }
+  // Every frame the run presents, written to `folder` as the replay program's --frames does.
+  Session& FramesTo(const fs::path& folder) {
+    framesFolder_ = folder;
+    return *this;
+  }
   // Through the intro to the main screen: the title is left with a key.
   Session& Start() { return Wait(kTitleShownMs).Key("Enter").Wait(kMainScreenMs - kTitleShownMs); }
 
@@ -123,6 +140,7 @@ class Session {
     script_.endMicroseconds = now_;
     // From the start of a run, as a new process of the replay program has it.
     host_ = &FreshRun<replay::ReplayMachine>(script_);
+    if (!framesFolder_.empty()) host_->WriteFramesTo(framesFolder_);
     const ScopedCurrentFolder in(Folder());
     outcome_ = replay::RunReplay(*host_);
     return outcome_;
@@ -149,6 +167,7 @@ class Session {
   }
 
   ScopedTempFolder folder_{"quortel-program"};
+  fs::path framesFolder_;
   replay::Script script_;
   int64_t now_ = 0;
   replay::ReplayMachine* host_ = nullptr;

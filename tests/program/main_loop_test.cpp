@@ -3,7 +3,7 @@
 #include <map>
 
 #include "program/program.h"
-#include "running_shell_fixture.h"
+#include "shell/running_shell_fixture.h"
 
 using shell::Control;
 
