@@ -2,19 +2,18 @@
 // played sound and a held button behind, a run from the start shows, plays and saves exactly
 // what the replay program does in a process of its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "machine/headless/headless_machine.h"
 #include "program/program_driver.h"
+#include "command_run.h"
+#include "file_contents.h"
 #include "input/input.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -27,11 +26,6 @@ namespace fs = std::filesystem;
 using program_test::Button;
 using program_test::Session;
 using replay::RunEnd;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
@@ -91,23 +85,22 @@ TEST(RunState, ARunAfterTheResetIsTheRunOfAFreshProcess) {
   program_test::WriteOneColourPicture(fresh.Path(), "MORVIX", program_test::kSplashColour);
   program_test::WriteOneColourPicture(fresh.Path(), "QUORTEL", program_test::kTitleColour);
   std::ofstream(fresh / "script.txt") << kCheckScript;
-  const std::string command = "cd '" + fresh.Path().string() + "' && " + QUORTEL_REPLAY_BINARY +
-                              " --sound-log sound.log --frames frames script.txt >/dev/null";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  const CommandResult run = RunCommandIn(
+      fresh.Path(), std::string(QUORTEL_REPLAY_BINARY) + " --sound-log sound.log --frames frames script.txt");
+  ASSERT_EQ(run.status, 0) << run.err;
 
   ASSERT_FALSE(hereSound.str().empty());
-  EXPECT_EQ(hereSound.str(), Read(fresh / "sound.log"));
+  EXPECT_EQ(hereSound.str(), FileContents(fresh / "sound.log"));
   for (const char* name : {"check.png", "CHECK0.ART", "CHECK1.ART", "CHECK2.ART", "CHECK3.ART"}) {
-    const std::string saved = Read(here.File(name));
+    const std::string saved = FileContents(here.File(name));
     ASSERT_FALSE(saved.empty()) << name;
-    EXPECT_TRUE(saved == Read(fresh / name)) << name;
+    EXPECT_TRUE(saved == FileContents(fresh / name)) << name;
   }
   const std::vector<std::string> frames = Names(hereFrames);
   ASSERT_FALSE(frames.empty());
   ASSERT_EQ(frames, Names(fresh / "frames"));
   for (const std::string& frame : frames)
-    ASSERT_TRUE(Read(hereFrames / frame) == Read(fresh / "frames" / frame)) << frame;
+    ASSERT_TRUE(FileContents(hereFrames / frame) == FileContents(fresh / "frames" / frame)) << frame;
 }
 
 // The replay machine always has a pointer, so the pointer layer's one decision shows only on
