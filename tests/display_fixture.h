@@ -1,25 +1,21 @@
 #pragma once
-// A fresh headless machine and a display in its mode, pages all 0, before each test.
+// A fresh headless machine, all run state as at the start, and a display in its mode, pages
+// all 0, before each test.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <utility>
 
 #include "core/failure.h"
 #include "display/display.h"
 #include "machine/headless/headless_machine.h"
-#include "sound/sound.h"
+#include "run_state.h"
 
 class DisplayTest : public testing::Test {
  protected:
   void SetUp() override {
-    auto owned = std::make_unique<machine::HeadlessMachine>();
-    host = owned.get();
-    machine::Install(std::move(owned));
-    // Sound waits need the player on the speaker timer, or they would never end.
-    sound::Reset();
-    host->SetStepTimerHandler(&sound::Player());
-    display::Reset();
+    host = &FreshRun<machine::HeadlessMachine>();
     display::ChooseScreenPages();
   }
 
@@ -47,6 +43,13 @@ inline PixelSet Column(int x, int y0, int y1) {
   PixelSet s;
   for (int y = y0; y <= y1; ++y) s.insert({x, y});
   return s;
+}
+
+// All the pixels of the sets.
+inline PixelSet Union(std::initializer_list<PixelSet> sets) {
+  PixelSet all;
+  for (const auto& s : sets) all.insert(s.begin(), s.end());
+  return all;
 }
 
 // Runs `call`, expects the failure `code`.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "display_fixture.h"
+#include "temp_folder.h"
 
 using namespace display;
 
@@ -93,8 +94,8 @@ TEST_F(DisplayTest, DrawScriptStopsAtTheFirstError) {
 
 TEST(QuortelDraw, WritesPngAndPlaneFiles) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("quortel-draw-test-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const ScopedTempFolder folder("quortel-draw");
+  const fs::path& dir = folder.Path();
   {
     std::ofstream script(dir / "scene.txt");
     script << "DrawLine 0 0 320 200 13 filled\nSetPixel 0 0 1\n";
@@ -133,5 +134,4 @@ TEST(QuortelDraw, WritesPngAndPlaneFiles) {
   std::ifstream err(dir / "err.txt");
   std::string message((std::istreambuf_iterator<char>(err)), {});
   EXPECT_NE(message.find(":2: unknown routine \"Frobnicate\""), std::string::npos) << message;
-  fs::remove_all(dir);
 }

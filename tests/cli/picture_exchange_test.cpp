@@ -1,7 +1,6 @@
 // quortel-export and quortel-import, run as programs in a folder of their own.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,7 +14,10 @@
 #include <vector>
 
 #include "pictures/pictures.h"
+#include "command_run.h"
+#include "file_contents.h"
 #include "program/png_pixels.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -24,29 +26,16 @@ using Bytes = std::vector<uint8_t>;
 
 class PictureExchange : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quortel-exchange-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs a program in the folder; its exit status, with its standard error kept in `err`.
   int Run(const char* binary, const std::string& args) {
-    const std::string command = "cd '" + dir.string() + "' && " + binary + " " + args +
-                                " >/dev/null 2>" + (dir / "..err").string();
-    const int status = std::system(command.c_str());
-    err = Read("..err");
-    fs::remove(dir / "..err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    CommandResult run = RunCommandIn(dir, std::string(binary) + " " + args);
+    err = std::move(run.err);
+    return run.status;
   }
   int Export(const std::string& args) { return Run(QUORTEL_EXPORT_BINARY, args); }
   int Import(const std::string& args) { return Run(QUORTEL_IMPORT_BINARY, args); }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return FileContents(dir / name); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir / name, std::ios::binary) << bytes;
   }
@@ -104,7 +93,8 @@ class PictureExchange : public testing::Test {
     return files;
   }
 
-  fs::path dir;
+  ScopedTempFolder folder_{"quortel-exchange"};
+  const fs::path dir = folder_.Path();
   std::string err;
 };
 

@@ -1,6 +1,5 @@
 // The quortel-tune program: its listing, its WAV file and its answers to bad input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -10,34 +9,25 @@
 #include <fstream>
 #include <string>
 
+#include "command_run.h"
+#include "temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class QuortelTune : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("quortel-tune-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs the program with `args`; its exit status, standard output and standard error.
   int Run(const std::string& args) {
-    const std::string command = std::string(QUORTEL_TUNE_BINARY) + " " + args + " >" +
-                                (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
-    const int status = std::system(command.c_str());
-    out = Read(dir / "out.txt");
-    err = Read(dir / "err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    CommandResult run = RunCommandIn(dir, std::string(QUORTEL_TUNE_BINARY) + " " + args);
+    out = std::move(run.out);
+    err = std::move(run.err);
+    return run.status;
   }
 
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  }
-
-  fs::path dir;
+  ScopedTempFolder folder_{"quortel-tune"};
+  const fs::path dir = folder_.Path();
   std::string out, err;
 };
 
@@ -56,7 +46,7 @@ TEST_F(QuortelTune, ListsEntriesAsTheyStartAndWritesTheSound) {
             "step 295 (0.506 s): 0 Hz, 37 steps, gap\n"
             "idle at step 332 (0.570 s)\n");
 
-  const std::string bytes = Read(wav);
+  const std::string bytes = FileContents(wav);
   ASSERT_GE(bytes.size(), 44u);
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
   EXPECT_EQ(Little(bytes, 4, 4), bytes.size() - 8);

@@ -10,12 +10,6 @@ PixelSet Drawn(Point a, Point b, LineKind kind, std::optional<uint16_t> style = 
   return PixelsNot(0);
 }
 
-PixelSet Union(std::initializer_list<PixelSet> parts) {
-  PixelSet s;
-  for (const auto& p : parts) s.insert(p.begin(), p.end());
-  return s;
-}
-
 }  // namespace
 
 TEST_F(DisplayTest, LinePixelSets) {

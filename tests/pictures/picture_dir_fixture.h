@@ -1,8 +1,6 @@
 #pragma once
 // Each test works in a fresh directory of its own, made the current one, and removed after.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -15,30 +13,12 @@
 
 #include "display/display.h"
 #include "display_fixture.h"
+#include "temp_folder.h"
 
 using Bytes = std::vector<uint8_t>;
 
 class PictureDirTest : public DisplayTest {
  protected:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    namespace fs = std::filesystem;
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "quortel-pictures-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    namespace fs = std::filesystem;
-    fs::current_path(previous_);
-    // A test may have left the directory or a file read-only.
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
 
   // The names in the current directory.
   static std::set<std::string> Entries() {
@@ -86,6 +66,5 @@ class PictureDirTest : public DisplayTest {
   }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path dir_;
+  ScopedTempFolder dir_{"quortel-pictures", ScopedTempFolder::Current::Enter};
 };

@@ -9,13 +9,11 @@
 //   s.Run();
 //   EXPECT_EQ(s.Pixel(0, 10, 20), 15);
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
-#include <stdexcept>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +21,11 @@
 #include "display/display.h"
 #include "machine/headless/headless_machine.h"
 #include "pictures/pictures.h"
+#include "replay/replay_machine.h"
 #include "replay/replay_run.h"
 #include "replay/replay_script.h"
+#include "run_state.h"
+#include "temp_folder.h"
 
 namespace program_test {
 
@@ -70,22 +71,11 @@ class Session {
  public:
   // A fresh folder holding the fixture intro pictures.
   Session() {
-    std::string pattern = (fs::temp_directory_path() / "quortel-program-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
-    WriteOneColourPicture(folder_, "MORVIX", kSplashColour);
-    WriteOneColourPicture(folder_, "QUORTEL", kTitleColour);
+    WriteOneColourPicture(Folder(), "MORVIX", kSplashColour);
+    WriteOneColourPicture(Folder(), "QUORTEL", kTitleColour);
   }
-  ~Session() {
-    // Later tests get a plain machine without this one's script or records.
-    machine::Install(std::make_unique<machine::HeadlessMachine>());
-    replay::ResetProgramState();
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(folder_, ignored);
-  }
+  // Later tests get a plain machine without this one's script or records.
+  ~Session() { FreshRun<machine::HeadlessMachine>(); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -120,23 +110,39 @@ class Session {
   // The shown page as a PNG, plane files of page 0, both in the session's folder.
   Session& Shot(const std::string& name) { return Do(replay::TakeShot{name}); }
   Session& Planes(const std::string& base) { return Do(replay::SavePlanes{base}); }
+  // Lines of a replay script, as the replay program reads them, from the current moment on.
+  Session& Follow(const std::string& lines) {
+    std::istringstream in(lines);
+    const replay::Script more = replay::ParseScript(in);
+    for (replay::TimedAction timed : more.actions) {
+      timed.atMicroseconds += now_;
+      script_.actions.push_back(std::move(timed));
+    }
+    now_ += more.endMicroseconds;
+    return *this;
+  }
+  // Every frame the run presents, written to `folder` as the replay program's --frames does.
+  Session& FramesTo(const fs::path& folder) {
+    framesFolder_ = folder;
+    return *this;
+  }
   // Through the intro to the main screen: the title is left with a key.
   Session& Start() { return Wait(kTitleShownMs).Key("Enter").Wait(kMainScreenMs - kTitleShownMs); }
 
   // The moment the next action happens at, in virtual milliseconds from the start.
   int Ms() const { return static_cast<int>(now_ / 1000); }
-  const fs::path& Folder() const { return folder_; }
+  const fs::path& Folder() const { return folder_.Path(); }
 
   // --- The run ------------------------------------------------------------------------
   // Runs the program in the session's folder until the script is over (or the program ends
   // or fails first).
   const replay::RunOutcome& Run() {
     script_.endMicroseconds = now_;
-    host_ = &replay::PrepareRun(script_);
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder_);
+    // From the start of a run, as a new process of the replay program has it.
+    host_ = &FreshRun<replay::ReplayMachine>(script_);
+    if (!framesFolder_.empty()) host_->WriteFramesTo(framesFolder_);
+    const ScopedCurrentFolder in(Folder());
     outcome_ = replay::RunReplay(*host_);
-    fs::current_path(previous);
     return outcome_;
   }
   const replay::RunOutcome& Outcome() const { return outcome_; }
@@ -160,7 +166,8 @@ class Session {
     return {down, button != Button::Right, button != Button::Left};
   }
 
-  fs::path folder_;
+  ScopedTempFolder folder_{"quortel-program"};
+  fs::path framesFolder_;
   replay::Script script_;
   int64_t now_ = 0;
   replay::ReplayMachine* host_ = nullptr;

@@ -1,7 +1,6 @@
 // The quortel-replay program itself: its outputs (shot, plane files, sound log, frames), its
 // exit statuses and its messages.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,19 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
+#include "file_contents.h"
 #include "program/png_pixels.h"
 #include "program/program_driver.h"
+#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using program_test::kSplashColour;
 using program_test::ReadPngPixels;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -37,27 +34,23 @@ std::vector<std::string> Lines(const std::string& text) {
 class QuortelReplay : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quortel-replay-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     program_test::WriteOneColourPicture(dir, "MORVIX", kSplashColour);
     program_test::WriteOneColourPicture(dir, "QUORTEL", program_test::kTitleColour);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs the program in the folder with the script and options; its exit status, standard
   // output and standard error.
   int Run(const std::string& script, const std::string& options = "") {
     std::ofstream(dir / "script.txt") << script;
-    const std::string command = "cd " + dir.string() + " && " + QUORTEL_REPLAY_BINARY + " " +
-                                options + " script.txt >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    out = Read(dir / "out.txt");
-    err = Read(dir / "err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    CommandResult run =
+        RunCommandIn(dir, std::string(QUORTEL_REPLAY_BINARY) + " " + options + " script.txt");
+    out = std::move(run.out);
+    err = std::move(run.err);
+    return run.status;
   }
 
-  fs::path dir;
+  ScopedTempFolder folder_{"quortel-replay"};
+  const fs::path dir = folder_.Path();
   std::string out, err;
 };
 
@@ -78,14 +71,14 @@ TEST_F(QuortelReplay, WritesTheShotThePlanesAndTheSoundLog) {
   EXPECT_EQ(shot.CountNot(kSplashColour), 0);
   // Page 0 holds the splash as it was read, so its plane files are the splash's own files.
   for (int k = 0; k < 4; ++k) {
-    const std::string art = Read(dir / ("MORVIX" + std::to_string(k) + ".ART"));
+    const std::string art = FileContents(dir / ("MORVIX" + std::to_string(k) + ".ART"));
     EXPECT_EQ(art.size(), 8007u);
-    EXPECT_TRUE(Read(dir / "out" / ("SPLASH" + std::to_string(k) + ".GRA")) == art) << k;
-    EXPECT_TRUE(Read(dir / ("COPY" + std::to_string(k) + ".ART")) == art) << k;
+    EXPECT_TRUE(FileContents(dir / "out" / ("SPLASH" + std::to_string(k) + ".GRA")) == art) << k;
+    EXPECT_TRUE(FileContents(dir / ("COPY" + std::to_string(k) + ".ART")) == art) << k;
   }
   // The opening rest, then the jingle from the step the rest ends: a legato C, then a
   // staccato B followed by its silent gap.
-  const std::vector<std::string> log = Lines(Read(dir / "sound.txt"));
+  const std::vector<std::string> log = Lines(FileContents(dir / "sound.txt"));
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(log[0], "1 0 1200 sound");
   EXPECT_EQ(log[1], "1201 262 150 sound");
@@ -149,7 +142,7 @@ TEST_F(QuortelReplay, QuitEndsTheRunWithStatusZero) {
   EXPECT_EQ(err, "");
   EXPECT_FALSE(fs::exists(dir / "never.png"));
   // The program ends as the closing tune's legato C plays out, before its last rest begins.
-  const std::vector<std::string> log = Lines(Read(dir / "sound.txt"));
+  const std::vector<std::string> log = Lines(FileContents(dir / "sound.txt"));
   ASSERT_FALSE(log.empty());
   const std::string last = log.back();
   EXPECT_EQ(last.substr(last.find(' ')), " 262 150 sound");
@@ -172,7 +165,7 @@ TEST_F(QuortelReplay, AFailureEndsWithItsMessageAndStatusOne) {
   EXPECT_NE(err.find("QUORTEL0.ART"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir / "late.png"));
   // What played before the fault is still logged.
-  EXPECT_EQ(Lines(Read(dir / "sound.txt")).at(0), "1 0 1200 sound");
+  EXPECT_EQ(Lines(FileContents(dir / "sound.txt")).at(0), "1 0 1200 sound");
 }
 
 TEST_F(QuortelReplay, AnActionThatCannotBeDoneNamesItsLine) {

@@ -9,6 +9,7 @@
 #include "machine/pc/named_keys.h"
 #include "replay/replay_machine.h"
 #include "replay/replay_script.h"
+#include "run_state.h"
 
 namespace {
 
@@ -120,12 +121,9 @@ TEST(ReplayScript, BadLinesAreReportedWithTheirNumber) {
 class ReplayMachineTest : public testing::Test {
  protected:
   replay::ReplayMachine& Install(const std::string& text) {
-    auto owned = std::make_unique<replay::ReplayMachine>(Parse(text));
-    replay::ReplayMachine& host = *owned;
-    machine::Install(std::move(owned));
-    return host;
+    return FreshRun<replay::ReplayMachine>(Parse(text));
   }
-  void TearDown() override { machine::Install(std::make_unique<machine::HeadlessMachine>()); }
+  void TearDown() override { FreshRun<machine::HeadlessMachine>(); }
 };
 
 TEST_F(ReplayMachineTest, ActionsHappenAtTheFirstPollOnOrAfterTheirMoment) {

@@ -21,12 +21,6 @@ PixelSet PixelsOf(int colour) {
   return set;
 }
 
-PixelSet Union(std::initializer_list<PixelSet> sets) {
-  PixelSet all;
-  for (const auto& s : sets) all.insert(s.begin(), s.end());
-  return all;
-}
-
 }  // namespace
 
 TEST_F(BevelTest, FourEdgesInTwoColoursAndTwoCornersLeftAlone) {

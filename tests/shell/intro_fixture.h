@@ -2,13 +2,12 @@
 // The intro pictures the build draws, in a folder of their own made the current one, so that
 // start-up can run its intro; and a key typed ahead that ends the intro's wait.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include "machine/machine.h"
+#include "temp_folder.h"
 
 // Copies MORVIX0.ART ... QUORTEL3.ART as the build drew them into `folder`.
 inline void CopyIntroPictures(const std::filesystem::path& folder) {
@@ -25,24 +24,10 @@ inline void CopyIntroPictures(const std::filesystem::path& folder) {
 class IntroPictures {
  public:
   IntroPictures() {
-    namespace fs = std::filesystem;
-    previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "quortel-intro-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
-    CopyIntroPictures(folder_);
-    fs::current_path(folder_);
+    CopyIntroPictures(folder_.Path());
     EXPECT_TRUE(machine::Host().Keys().Push(machine::CharacterKey(' ')));
   }
-  ~IntroPictures() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  IntroPictures(const IntroPictures&) = delete;
-  IntroPictures& operator=(const IntroPictures&) = delete;
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  ScopedTempFolder folder_{"quortel-intro", ScopedTempFolder::Current::Enter};
 };

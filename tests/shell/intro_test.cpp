@@ -20,6 +20,7 @@
 #include "machine/pc/named_keys.h"
 #include "pictures/picture_dir_fixture.h"
 #include "intro_fixture.h"
+#include "scripted_host.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "sound/sound_fixture.h"
@@ -34,11 +35,10 @@ using machine::Key;
 // The four planes of a picture, each 8000 bytes: plane 0 first.
 using Planes = std::array<Bytes, display::kPlaneCount>;
 
-// A headless machine that runs a hook at every pass slot and notes each moment the shown
-// page is about to be wholly replaced.
-class IntroHost : public machine::HeadlessMachine {
+// A scripted machine that also notes each moment the shown page is about to be wholly
+// replaced.
+class IntroHost : public ScriptedHost {
  public:
-  std::function<void(int64_t pass)> onPass;
   struct Replacement {
     int64_t step = 0;
     int64_t microseconds = 0;
@@ -46,10 +46,6 @@ class IntroHost : public machine::HeadlessMachine {
   };
   std::vector<Replacement> replacements;
 
-  void PassSlot() override {
-    HeadlessMachine::PassSlot();
-    if (onPass) onPass(PassSlots());
-  }
   void BeforeShownPageReplaced() override {
     replacements.push_back({Steps(), NowMicroseconds(), display::State().pages[0]});
     HeadlessMachine::BeforeShownPageReplaced();
@@ -82,14 +78,7 @@ class IntroTest : public PictureDirTest {
  protected:
   void SetUp() override {
     PictureDirTest::SetUp();
-    auto owned = std::make_unique<IntroHost>();
-    host = owned.get();
-    machine::Install(std::move(owned));
-    display::Reset();
-    shell::Reset();
-    input::Reset();
-    sound::Reset();
-    host->SetStepTimerHandler(&sound::Player());
+    host = &FreshRun<IntroHost>();
     // As start-up calls it: page 0 active, shown and cleared.
     display::ChooseScreenPages();
     display::ChooseScreenPages(0, 0);

@@ -88,7 +88,7 @@ TEST_F(PictureNameTest, OpenUntilEnterOnAName) {
   };
   shell::EnterPictureName();
   EXPECT_EQ(shell::State().pictureName, "K");
-  EXPECT_EQ(host->PassSlots(), 302);
+  EXPECT_EQ(Passes(), 302);
   EXPECT_EQ(hiddenWhileOpen, -1);
   display::State().pages[3] = whileOpen;
   ExpectTextOn(3, 2, 2, " ENTER FILE NAME: ", 9);

@@ -1,7 +1,8 @@
 #pragma once
-// The main screen as start-up leaves it (white canvases, marks drawn, the pointer shown), on a
-// headless machine whose passes can follow a script, with the sound player on its timer, in a
-// fresh picture directory of its own.
+// The main screen as the program's own start-up leaves it (white canvases, marks drawn, the
+// pointer shown, the title left with a key), on a headless machine whose passes can follow a
+// script, with the sound player on its timer, in a fresh picture directory of its own. Passes
+// and sound are counted from there.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,30 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "core/random.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "intro_fixture.h"
 #include "pictures/picture_dir_fixture.h"
+#include "program/program.h"
+#include "run_state.h"
+#include "scripted_host.h"
 #include "shell/shell.h"
 #include "shell_fixture.h"
 #include "sound/sound.h"
 #include "sound/sound_fixture.h"
-
-// A headless machine that runs a hook at every pass slot (after the clock moved on), so a
-// test can type, move the pointer or stop a loop that would never end, pass by pass.
-class ScriptedHost : public machine::HeadlessMachine {
- public:
-  // Called with the number of pass slots so far, this one included.
-  std::function<void(int64_t pass)> onPass;
-
-  void PassSlot() override {
-    HeadlessMachine::PassSlot();
-    if (onPass) onPass(PassSlots());
-  }
-};
-
-// Thrown from a hook to leave the loop under test.
-struct StopRun {};
 
 // The click feedback as the speaker plays it: rest, 400 Hz, rest, 300 Hz.
 inline const std::vector<Played> kPressSounds = {{0, 120}, {400, 33}, {0, 120}, {300, 33}};
@@ -49,32 +37,26 @@ class RunningShellTest : public PictureDirTest {
  protected:
   void SetUp() override {
     PictureDirTest::SetUp();
-    auto owned = std::make_unique<ScriptedHost>();
-    scripted = owned.get();
+    scripted = &FreshRun<ScriptedHost>();
     host = scripted;
-    machine::Install(std::move(owned));
-    display::Reset();
-    display::ChooseScreenPages();
-    shell::Reset();
-    input::Reset();
-    sound::Reset();
-    core::ResetRandom();
-    host->SetStepTimerHandler(&sound::Player());
-
-    // As start-up leaves it after showing the pointer.
-    shell::CaptureGlyphs();
-    display::ChooseScreenPages(0, 0);
-    display::DrawLine({0, 0}, {320, 200}, 15, std::nullopt, display::LineKind::FilledBox);
-    for (display::PageIndex page : {6, 5, 4}) display::CopyPage(0, page);
-    shell::DrawMainScreen();
-    shell::RefreshStatusPanel();
+    {
+      // The intro reads its pictures from a folder of their own, so the picture directory
+      // holds only what a test writes.
+      const IntroPictures intro;
+      program::StartUp();
+    }
+    // As the run goes on from start-up.
     input::ShowPointer();
+    // The title's click has played out by the time a test acts.
+    RunOutSound();
+    host->ClearSoundLog();
+    scripted->firstPass = scripted->PassSlots();
     mainScreen = display::State().pages[0];
   }
-  void TearDown() override {
-    sound::Reset();
-    PictureDirTest::TearDown();
-  }
+  void TearDown() override { sound::Reset(); }
+
+  // Pass slots since the main screen came up.
+  int64_t Passes() const { return scripted->PassSlots() - scripted->firstPass; }
 
   // The pointer at a picture pixel with its buttons.
   void PointerAt(int x, int y, bool left = true, bool right = false) {

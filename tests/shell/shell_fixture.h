@@ -1,19 +1,13 @@
 #pragma once
-// A fresh display and shell before each test, and ways to look at pages and text cells.
+// A fresh display and shell before each test (the display fixture resets the shell with the
+// rest), and ways to look at pages and text cells.
 #include <string_view>
 
 #include "display_fixture.h"
 #include "input/input.h"
 #include "shell/shell.h"
 
-class ShellTest : public DisplayTest {
- protected:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    shell::Reset();
-    input::Reset();
-  }
-};
+class ShellTest : public DisplayTest {};
 
 // The main screen as start-up builds it on cleared pages, with the first status refresh.
 inline void BuildMainScreen() {

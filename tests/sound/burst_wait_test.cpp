@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "machine/headless/headless_machine.h"
+#include "run_state.h"
 #include "sound/sound.h"
 
 namespace {
@@ -28,17 +29,10 @@ TEST(ForegroundWait, EndsWhenDueEvenIfStepsRunInBursts) {
       {"L8MLO2CMSBP10GAO1L16GGO2L8CP1P1P1", 3412},   // the jingle
   };
   for (const auto& c : cases) {
-    auto owned = std::make_unique<BurstMachine>();
-    BurstMachine* host = owned.get();
-    machine::Install(std::move(owned));
-    sound::Reset();
-    host->SetStepTimerHandler(&sound::Player());
+    BurstMachine& host = FreshRun<BurstMachine>();
     sound::PlayTune(c.tune);
-    EXPECT_GE(host->Steps(), c.returnsAt) << c.tune;
-    EXPECT_LT(host->Steps(), c.returnsAt + 6) << c.tune;  // not the whole last rest later
-    sound::Reset();
+    EXPECT_GE(host.Steps(), c.returnsAt) << c.tune;
+    EXPECT_LT(host.Steps(), c.returnsAt + 6) << c.tune;  // not the whole last rest later
   }
-  auto plain = std::make_unique<machine::HeadlessMachine>();
-  plain->SetStepTimerHandler(&sound::Player());
-  machine::Install(std::move(plain));
+  FreshRun<machine::HeadlessMachine>();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh headless machine with the player on its speaker timer, and the sound it recorded.
+// A fresh headless machine with the player on its speaker timer, all run state as at the
+// start, and the sound it recorded.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "machine/headless/headless_machine.h"
+#include "run_state.h"
 #include "sound/sound.h"
 
 // An entry as it played, without its start.
@@ -24,13 +26,7 @@ inline std::ostream& operator<<(std::ostream& out, const Played& p) {
 
 class SoundTest : public testing::Test {
  protected:
-  void SetUp() override {
-    auto owned = std::make_unique<machine::HeadlessMachine>();
-    host = owned.get();
-    machine::Install(std::move(owned));
-    sound::Reset();
-    host->SetStepTimerHandler(&sound::Player());
-  }
+  void SetUp() override { host = &FreshRun<machine::HeadlessMachine>(); }
   // Later suites may install machines without the player.
   void TearDown() override { sound::Reset(); }
 

@@ -23,12 +23,6 @@ PixelSet DiagonalDown(int x0, int y0, int length) {
   return set;
 }
 
-PixelSet Union(std::initializer_list<PixelSet> parts) {
-  PixelSet all;
-  for (const auto& part : parts) all.insert(part.begin(), part.end());
-  return all;
-}
-
 std::vector<Step> Click(int x, int y) { return {Held(x, y), Up(x, y), Right(x, y)}; }
 
 }  // namespace

@@ -268,11 +268,6 @@ void DrawScene(Scene scene, std::mt19937& random) {
 
 class SeedFillTest : public DisplayTest {
  protected:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    shell::Reset();
-  }
-
   // Every page, spare plane bytes too, in random bytes.
   static void Scramble(std::mt19937& random) {
     for (display::Page& page : display::State().pages)

@@ -78,13 +78,7 @@ class TextToolTest : public ToolTest {
         return;
       }
       if (nextStep == 0) placingRange = host->Driver().Range();
-      else {
-        shown.push_back(PageData(0));
-        picture.push_back(PageData(5));
-      }
-      if (nextStep == script.size()) throw StopRun{};
-      const Step& s = script[nextStep++];
-      PointerAt(s.x, s.y, s.left, s.right);
+      TakeStep(script, nextStep);
     };
     try {
       tools::TextTool();

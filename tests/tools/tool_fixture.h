@@ -82,13 +82,7 @@ class ToolTest : public RunningShellTest {
     size_t next = 0;
     scripted->onPass = [&](int64_t) {
       if (next == 0) entryShown = PageData(0);
-      else {
-        shown.push_back(PageData(0));
-        picture.push_back(PageData(5));
-      }
-      if (next == script.size()) throw StopRun{};
-      const Step& s = script[next++];
-      PointerAt(s.x, s.y, s.left, s.right);
+      TakeStep(script, next);
     };
     try {
       tool();
@@ -98,6 +92,19 @@ class ToolTest : public RunningShellTest {
     scripted->onPass = nullptr;
     EXPECT_EQ(next, script.size());
     RunOutSound();
+  }
+
+  // A read of the tool loop: keeps pages 0 and 5 as the iteration before it left them (none
+  // before the first step), then puts the pointer where step `next` says. A read past the last
+  // step means the loop outlived its script, which is stopped.
+  void TakeStep(const std::vector<Step>& script, size_t& next) {
+    if (next > 0) {
+      shown.push_back(PageData(0));
+      picture.push_back(PageData(5));
+    }
+    if (next == script.size()) throw StopRun{};
+    const Step& s = script[next++];
+    PointerAt(s.x, s.y, s.left, s.right);
   }
 
   // The tool started by its main screen button, the button still held: the main loop's pass

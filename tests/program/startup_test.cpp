@@ -1,7 +1,7 @@
 #include "program/program.h"
 
-#include "intro_fixture.h"
-#include "shell_fixture.h"
+#include "shell/intro_fixture.h"
+#include "shell/shell_fixture.h"
 
 using namespace display;
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "program/program.h"
-#include "running_shell_fixture.h"
+#include "shell/running_shell_fixture.h"
 
 using shell::Control;
 
@@ -136,5 +136,5 @@ TEST_F(MainLoopTest, QuitEndsTheLoop) {
     status = end.status;
   }
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(host->PassSlots(), 1);
+  EXPECT_EQ(Passes(), 1);
 }
