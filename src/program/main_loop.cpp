@@ -16,58 +16,64 @@ using shell::Control;
 
 namespace {
 
-// Every action gets the position of the press; only the palette and the pickers use it.
-using RegionAction = void (*)(int16_t x, int16_t y);
-
-template <void (*Command)()>
-void RunCommand(int16_t, int16_t) {
-  Command();
-}
-
+// What a control does with a press: the tools and the commands start, the palette and the
+// pickers read the pixel under the press.
 struct ControlAction {
-  Control control;
-  RegionAction action;
+  void (*start)() = nullptr;
+  void (*pick)(int16_t x, int16_t y) = nullptr;
 };
 
-// In the order of Control, so a control's action is found by its number.
-constexpr std::array<ControlAction, shell::kClickRegions.size()> kActions = {{
-    {Control::Line, RunCommand<tools::LineTool>},
-    {Control::Brush, RunCommand<tools::BrushTool>},
-    {Control::CutAndStamp, RunCommand<tools::CutAndStampTool>},
-    {Control::Rectangle, RunCommand<tools::RectangleTool>},
-    {Control::FilledRectangle, RunCommand<tools::FilledRectangleTool>},
-    {Control::Eraser, RunCommand<tools::EraserTool>},
-    {Control::Ellipse, RunCommand<tools::EllipseTool>},
-    {Control::FilledEllipse, RunCommand<tools::FilledEllipseTool>},
-    {Control::ColourEraser, RunCommand<tools::ColourEraserTool>},
-    {Control::Spray, RunCommand<tools::SprayTool>},
-    {Control::Fill, RunCommand<tools::FillTool>},
-    {Control::Text, RunCommand<tools::TextTool>},
-    {Control::Save, RunCommand<shell::SaveCommand>},
-    {Control::Load, RunCommand<shell::LoadCommand>},
-    {Control::New, RunCommand<shell::NewCommand>},
-    {Control::Clear, RunCommand<shell::ClearCommand>},
-    {Control::Quit, RunCommand<shell::QuitCommand>},
-    {Control::Palette, shell::PickColour},
-    {Control::NameField, RunCommand<shell::EnterPictureName>},
-    {Control::PenSizePicker, shell::PickPenSize},
-    {Control::BrushShapePicker, shell::PickBrushShape},
-}};
+struct ShellAction {
+  Control control;
+  ControlAction action;
+};
 
-constexpr bool ActionsInControlOrder() {
-  for (size_t i = 0; i < kActions.size(); ++i)
-    if (static_cast<size_t>(kActions[i].control) != i) return false;
+// The controls that are not tools; the tools' own rows are tools::kTools.
+constexpr ShellAction kShellActions[] = {
+    {Control::Save, {shell::SaveCommand}},
+    {Control::Load, {shell::LoadCommand}},
+    {Control::New, {shell::NewCommand}},
+    {Control::Clear, {shell::ClearCommand}},
+    {Control::Quit, {shell::QuitCommand}},
+    {Control::Palette, {nullptr, shell::PickColour}},
+    {Control::NameField, {shell::EnterPictureName}},
+    {Control::PenSizePicker, {nullptr, shell::PickPenSize}},
+    {Control::BrushShapePicker, {nullptr, shell::PickBrushShape}},
+};
+
+// Every control has a region, so a control's action is found by its number.
+using Actions = std::array<ControlAction, shell::kClickRegions.size()>;
+
+constexpr Actions MakeActions() {
+  Actions actions{};
+  for (const tools::Tool& tool : tools::kTools)
+    actions[static_cast<size_t>(tool.button)].start = tool.routine;
+  for (const ShellAction& row : kShellActions)
+    actions[static_cast<size_t>(row.control)] = row.action;
+  return actions;
+}
+
+constexpr Actions kActions = MakeActions();
+
+constexpr bool EveryControlDoesOneThing() {
+  for (const ShellAction& row : kShellActions)
+    if (static_cast<size_t>(row.control) < tools::kTools.size()) return false;
+  for (const ControlAction& a : kActions)
+    if ((a.start == nullptr) == (a.pick == nullptr)) return false;
   return true;
 }
-static_assert(ActionsInControlOrder());
+static_assert(EveryControlDoesOneThing());
 
 }  // namespace
 
 void MainLoopPass() {
   const input::PointerReading pointer = input::ReadPointer();
   if (pointer.left == 0) return;
-  if (const std::optional<Control> control = shell::ControlAt(pointer.x, pointer.y))
-    kActions[static_cast<size_t>(*control)].action(pointer.x, pointer.y);
+  const std::optional<Control> control = shell::ControlAt(pointer.x, pointer.y);
+  if (!control) return;
+  const ControlAction& action = kActions[static_cast<size_t>(*control)];
+  if (action.pick) action.pick(pointer.x, pointer.y);
+  else action.start();
 }
 
 void MainLoop() {
