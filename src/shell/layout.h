@@ -55,28 +55,25 @@ inline constexpr DrawStep kCutAndStamp[] = {
 };
 inline constexpr DrawStep kRectangle[] = {BoxOutline(173, 57, 205, 80, 13)};
 inline constexpr DrawStep kFilledRectangle[] = {FilledBox(223, 57, 255, 80, 12)};
-// stripes with a notch from the top, a ringed square over them
-inline constexpr DrawStep kEraser[] = {
-    FilledBox(275, 59, 303, 64, 12),
-    FilledBox(275, 65, 303, 70, 9),
-    FilledBox(275, 71, 303, 76, 10),
-    FilledBox(285, 59, 293, 73, kDeskColour),
-    BoxOutline(284, 72, 294, 81, 0),
-    BoxOutline(285, 73, 293, 80, 14),
-    BoxOutline(286, 74, 292, 79, 0),
-};
+// Three stripes from `top`, a notch of desk grey in them, a black-yellow-black square.
+constexpr std::array<DrawStep, 7> EraserIcon(int top, int notchTop, int notchBottom,
+                                             int squareTop) {
+  return {{
+      FilledBox(275, top, 303, top + 5, 12),
+      FilledBox(275, top + 6, 303, top + 11, 9),
+      FilledBox(275, top + 12, 303, top + 17, 10),
+      FilledBox(285, notchTop, 293, notchBottom, kDeskColour),
+      BoxOutline(284, squareTop, 294, squareTop + 9, 0),
+      BoxOutline(285, squareTop + 1, 293, squareTop + 8, 14),
+      BoxOutline(286, squareTop + 2, 292, squareTop + 7, 0),
+  }};
+}
+// the notch from the top through the stripes, the square over them
+inline constexpr auto kEraser = EraserIcon(59, 59, 73, 72);
 inline constexpr DrawStep kEllipse[] = {Ellipse(189, 111, 14, 14)};
 inline constexpr DrawStep kFilledEllipse[] = {Ellipse(239, 111, 14, 11), Fill(239, 111, 11, 11)};
-// the eraser's stripes with a gap in the middle one, the square lower down
-inline constexpr DrawStep kColourEraser[] = {
-    FilledBox(275, 101, 303, 106, 12),
-    FilledBox(275, 107, 303, 112, 9),
-    FilledBox(275, 113, 303, 118, 10),
-    FilledBox(285, 107, 293, 112, kDeskColour),
-    BoxOutline(284, 114, 294, 123, 0),
-    BoxOutline(285, 115, 293, 122, 14),
-    BoxOutline(286, 116, 292, 121, 0),
-};
+// the notch only in the middle stripe, the square lower down
+inline constexpr auto kColourEraser = EraserIcon(101, 107, 112, 114);
 // a cloud of dark blue dots
 inline constexpr DrawStep kSpray[] = {
     Dot(185, 153, 1), Dot(186, 155, 1), Dot(187, 150, 1), Dot(188, 157, 1), Dot(189, 154, 1),

@@ -97,7 +97,7 @@ LoopFlow Take(Tool& tool, LoopState& s) {
 template <typename Tool, size_t... I>
 LoopFlow Iterate(Tool& tool, LoopState& s, std::index_sequence<I...>) {
   LoopFlow flow = LoopFlow::GoOn;
-  (((flow = Take<Tool::kSteps[I]>(tool, s)) == LoopFlow::GoOn) && ...);
+  static_cast<void>((((flow = Take<Tool::kSteps[I]>(tool, s)) == LoopFlow::GoOn) && ...));
   return flow;
 }
 
