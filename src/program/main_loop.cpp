@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 #include "input/input.h"
 #include "program/program.h"
@@ -23,6 +24,9 @@ struct ControlAction {
   void (*pick)(int16_t x, int16_t y) = nullptr;
 };
 
+constexpr ControlAction Starts(void (*routine)()) { return {routine, nullptr}; }
+constexpr ControlAction Picks(void (*pick)(int16_t x, int16_t y)) { return {nullptr, pick}; }
+
 struct ShellAction {
   Control control;
   ControlAction action;
@@ -30,15 +34,15 @@ struct ShellAction {
 
 // The controls that are not tools; the tools' own rows are tools::kTools.
 constexpr ShellAction kShellActions[] = {
-    {Control::Save, {shell::SaveCommand}},
-    {Control::Load, {shell::LoadCommand}},
-    {Control::New, {shell::NewCommand}},
-    {Control::Clear, {shell::ClearCommand}},
-    {Control::Quit, {shell::QuitCommand}},
-    {Control::Palette, {nullptr, shell::PickColour}},
-    {Control::NameField, {shell::EnterPictureName}},
-    {Control::PenSizePicker, {nullptr, shell::PickPenSize}},
-    {Control::BrushShapePicker, {nullptr, shell::PickBrushShape}},
+    {Control::Save, Starts(shell::SaveCommand)},
+    {Control::Load, Starts(shell::LoadCommand)},
+    {Control::New, Starts(shell::NewCommand)},
+    {Control::Clear, Starts(shell::ClearCommand)},
+    {Control::Quit, Starts(shell::QuitCommand)},
+    {Control::Palette, Picks(shell::PickColour)},
+    {Control::NameField, Starts(shell::EnterPictureName)},
+    {Control::PenSizePicker, Picks(shell::PickPenSize)},
+    {Control::BrushShapePicker, Picks(shell::PickBrushShape)},
 };
 
 // Every control has a region, so a control's action is found by its number.
@@ -47,7 +51,7 @@ using Actions = std::array<ControlAction, shell::kClickRegions.size()>;
 constexpr Actions MakeActions() {
   Actions actions{};
   for (const tools::Tool& tool : tools::kTools)
-    actions[static_cast<size_t>(tool.button)].start = tool.routine;
+    actions[static_cast<size_t>(tool.button)] = Starts(tool.routine);
   for (const ShellAction& row : kShellActions)
     actions[static_cast<size_t>(row.control)] = row.action;
   return actions;
@@ -55,14 +59,15 @@ constexpr Actions MakeActions() {
 
 constexpr Actions kActions = MakeActions();
 
-constexpr bool EveryControlDoesOneThing() {
-  for (const ShellAction& row : kShellActions)
-    if (static_cast<size_t>(row.control) < tools::kTools.size()) return false;
-  for (const ControlAction& a : kActions)
-    if ((a.start == nullptr) == (a.pick == nullptr)) return false;
+constexpr bool EveryControlHasOneRow() {
+  std::array<int, std::tuple_size_v<Actions>> rows{};
+  for (const tools::Tool& tool : tools::kTools) ++rows[static_cast<size_t>(tool.button)];
+  for (const ShellAction& row : kShellActions) ++rows[static_cast<size_t>(row.control)];
+  for (const int n : rows)
+    if (n != 1) return false;
   return true;
 }
-static_assert(EveryControlDoesOneThing());
+static_assert(EveryControlHasOneRow());
 
 }  // namespace
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/random.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "core/random.h"
 #include "tools/tool_loop.h"
 #include "tools/tools.h"
 

@@ -110,7 +110,7 @@ struct StampingTool {
   StampFn cursor;
 };
 
-// The two loops, from the button press to the way back to the main screen.
+// The two simple kinds of tool, from the button press to the way back to the main screen.
 void RunRubberBandTool(const RubberBandTool& tool);
 void RunStampingTool(const StampingTool& tool);
 
