@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 #include "input/input.h"
 #include "program/program.h"
@@ -16,58 +17,68 @@ using shell::Control;
 
 namespace {
 
-// Every action gets the position of the press; only the palette and the pickers use it.
-using RegionAction = void (*)(int16_t x, int16_t y);
-
-template <void (*Command)()>
-void RunCommand(int16_t, int16_t) {
-  Command();
-}
-
+// What a control does with a press: the tools and the commands start, the palette and the
+// pickers read the pixel under the press.
 struct ControlAction {
-  Control control;
-  RegionAction action;
+  void (*start)() = nullptr;
+  void (*pick)(int16_t x, int16_t y) = nullptr;
 };
 
-// In the order of Control, so a control's action is found by its number.
-constexpr std::array<ControlAction, shell::kClickRegions.size()> kActions = {{
-    {Control::Line, RunCommand<tools::LineTool>},
-    {Control::Brush, RunCommand<tools::BrushTool>},
-    {Control::CutAndStamp, RunCommand<tools::CutAndStampTool>},
-    {Control::Rectangle, RunCommand<tools::RectangleTool>},
-    {Control::FilledRectangle, RunCommand<tools::FilledRectangleTool>},
-    {Control::Eraser, RunCommand<tools::EraserTool>},
-    {Control::Ellipse, RunCommand<tools::EllipseTool>},
-    {Control::FilledEllipse, RunCommand<tools::FilledEllipseTool>},
-    {Control::ColourEraser, RunCommand<tools::ColourEraserTool>},
-    {Control::Spray, RunCommand<tools::SprayTool>},
-    {Control::Fill, RunCommand<tools::FillTool>},
-    {Control::Text, RunCommand<tools::TextTool>},
-    {Control::Save, RunCommand<shell::SaveCommand>},
-    {Control::Load, RunCommand<shell::LoadCommand>},
-    {Control::New, RunCommand<shell::NewCommand>},
-    {Control::Clear, RunCommand<shell::ClearCommand>},
-    {Control::Quit, RunCommand<shell::QuitCommand>},
-    {Control::Palette, shell::PickColour},
-    {Control::NameField, RunCommand<shell::EnterPictureName>},
-    {Control::PenSizePicker, shell::PickPenSize},
-    {Control::BrushShapePicker, shell::PickBrushShape},
-}};
+constexpr ControlAction Starts(void (*routine)()) { return {routine, nullptr}; }
+constexpr ControlAction Picks(void (*pick)(int16_t x, int16_t y)) { return {nullptr, pick}; }
 
-constexpr bool ActionsInControlOrder() {
-  for (size_t i = 0; i < kActions.size(); ++i)
-    if (static_cast<size_t>(kActions[i].control) != i) return false;
+struct ShellAction {
+  Control control;
+  ControlAction action;
+};
+
+// The controls that are not tools; the tools' own rows are tools::kTools.
+constexpr ShellAction kShellActions[] = {
+    {Control::Save, Starts(shell::SaveCommand)},
+    {Control::Load, Starts(shell::LoadCommand)},
+    {Control::New, Starts(shell::NewCommand)},
+    {Control::Clear, Starts(shell::ClearCommand)},
+    {Control::Quit, Starts(shell::QuitCommand)},
+    {Control::Palette, Picks(shell::PickColour)},
+    {Control::NameField, Starts(shell::EnterPictureName)},
+    {Control::PenSizePicker, Picks(shell::PickPenSize)},
+    {Control::BrushShapePicker, Picks(shell::PickBrushShape)},
+};
+
+// Every control has a region, so a control's action is found by its number.
+using Actions = std::array<ControlAction, shell::kClickRegions.size()>;
+
+constexpr Actions MakeActions() {
+  Actions actions{};
+  for (const tools::Tool& tool : tools::kTools)
+    actions[static_cast<size_t>(tool.button)] = Starts(tool.routine);
+  for (const ShellAction& row : kShellActions)
+    actions[static_cast<size_t>(row.control)] = row.action;
+  return actions;
+}
+
+constexpr Actions kActions = MakeActions();
+
+constexpr bool EveryControlHasOneRow() {
+  std::array<int, std::tuple_size_v<Actions>> rows{};
+  for (const tools::Tool& tool : tools::kTools) ++rows[static_cast<size_t>(tool.button)];
+  for (const ShellAction& row : kShellActions) ++rows[static_cast<size_t>(row.control)];
+  for (const int n : rows)
+    if (n != 1) return false;
   return true;
 }
-static_assert(ActionsInControlOrder());
+static_assert(EveryControlHasOneRow());
 
 }  // namespace
 
 void MainLoopPass() {
   const input::PointerReading pointer = input::ReadPointer();
   if (pointer.left == 0) return;
-  if (const std::optional<Control> control = shell::ControlAt(pointer.x, pointer.y))
-    kActions[static_cast<size_t>(*control)].action(pointer.x, pointer.y);
+  const std::optional<Control> control = shell::ControlAt(pointer.x, pointer.y);
+  if (!control) return;
+  const ControlAction& action = kActions[static_cast<size_t>(*control)];
+  if (action.pick) action.pick(pointer.x, pointer.y);
+  else action.start();
 }
 
 void MainLoop() {

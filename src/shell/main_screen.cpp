@@ -15,132 +15,80 @@ namespace shell {
 namespace {
 
 using display::Point;
+using namespace steps;
 
-
-constexpr int kDesk = 7;
 constexpr int kLabelColour = 9;
 
-enum class Op : uint8_t {
-  FilledBox, BoxOutline, Line, Ellipse, Fill, Pen, Dot, RaisedBevel, SunkenBevel, TextColour,
-  Text,
-};
-
-// One drawing call. `a` and `b` are the corners or ends; `a` alone is a centre, a fill's
-// start, the pen or a dot.
-struct Step {
-  Op op = Op::FilledBox;
-  Point a{};
-  Point b{};
-  TextCell cell{};
-  int colour = 0;
-  int border = 0;
-  float radius = 0;
-  std::optional<float> aspect;
-  std::string_view text;
-};
-
-constexpr Point P(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-
-constexpr Step MakeStep(Op op, Point a = {}, Point b = {}, int colour = 0) {
-  Step s{};
-  s.op = op;
-  s.a = a;
-  s.b = b;
-  s.colour = colour;
-  return s;
+constexpr DrawStep Raised(const ButtonBox& box) {
+  return MakeStep(DrawOp::RaisedBevel, P(box.x0, box.y0), P(box.x1, box.y1));
+}
+constexpr DrawStep Sunken(const ButtonBox& box) {
+  return MakeStep(DrawOp::SunkenBevel, P(box.x0, box.y0), P(box.x1, box.y1));
 }
 
-constexpr Step FilledBox(int x0, int y0, int x1, int y1, int k) {
-  return MakeStep(Op::FilledBox, P(x0, y0), P(x1, y1), k);
-}
-constexpr Step BoxOutline(int x0, int y0, int x1, int y1, int k) {
-  return MakeStep(Op::BoxOutline, P(x0, y0), P(x1, y1), k);
-}
-constexpr Step Line(int x0, int y0, int x1, int y1, int k) {
-  return MakeStep(Op::Line, P(x0, y0), P(x1, y1), k);
-}
-// Without an aspect the mode's own, which makes circles look round on the old screens.
-constexpr Step Ellipse(int x, int y, int r, int k, std::optional<float> aspect = std::nullopt) {
-  Step s = MakeStep(Op::Ellipse, P(x, y), {}, k);
-  s.radius = static_cast<float>(r);
-  s.aspect = aspect;
-  return s;
-}
-constexpr Step Fill(int x, int y, int paint, int border) {
-  Step s = MakeStep(Op::Fill, P(x, y), {}, paint);
-  s.border = border;
-  return s;
-}
-// The pen is placed by setting its pixel in the default colour; the macro's first stroke
-// starts there and covers it.
-constexpr Step Pen(int x, int y, std::string_view macro) {
-  Step s = MakeStep(Op::Pen, P(x, y));
-  s.text = macro;
-  return s;
-}
-constexpr Step Dot(int x, int y, int k) { return MakeStep(Op::Dot, P(x, y), {}, k); }
-constexpr Step Raised(const ButtonBox& box) {
-  return MakeStep(Op::RaisedBevel, P(box.x0, box.y0), P(box.x1, box.y1));
-}
-constexpr Step Sunken(const ButtonBox& box) {
-  return MakeStep(Op::SunkenBevel, P(box.x0, box.y0), P(box.x1, box.y1));
-}
-constexpr Step TextColour(int k) { return MakeStep(Op::TextColour, {}, {}, k); }
-constexpr Step Text(int row, int column, std::string_view text) {
-  Step s = MakeStep(Op::Text);
-  s.cell = {row, column};
-  s.text = text;
-  return s;
+// The captured glyph with its shadow, each pixel `down` colours lower; blank until the glyphs
+// are captured.
+void DrawGlyph(Point corner, std::string_view character, int down) {
+  const auto& glyph = State().glyphTable[GlyphSlot(static_cast<unsigned char>(character[0]))];
+  for (int y = 0; y < kGlyphSize; ++y) {
+    for (int x = 0; x < kGlyphSize; ++x) {
+      const int v = glyph[x][y];
+      if (v != 0) display::SetPixel(P(corner.x + x, corner.y + y), v - down);
+    }
+  }
 }
 
-void DrawStep(const Step& s) {
+void Draw(const DrawStep& s) {
   using display::LineKind;
   const ButtonBox box{s.a.x, s.a.y, s.b.x, s.b.y};
   switch (s.op) {
-    case Op::FilledBox:
+    case DrawOp::FilledBox:
       display::DrawLine(s.a, s.b, s.colour, std::nullopt, LineKind::FilledBox);
       break;
-    case Op::BoxOutline:
+    case DrawOp::BoxOutline:
       display::DrawLine(s.a, s.b, s.colour, std::nullopt, LineKind::Box);
       break;
-    case Op::Line:
+    case DrawOp::Line:
       display::DrawLine(s.a, s.b, s.colour, std::nullopt, LineKind::Line);
       break;
-    case Op::Ellipse:
+    case DrawOp::Ellipse:
       display::DrawEllipse(s.a, s.radius, s.colour, s.aspect);
       break;
-    case Op::Fill:
+    case DrawOp::Fill:
       display::BoundaryFill(s.a, s.colour, s.border);
       break;
-    case Op::Pen:
+    case DrawOp::Pen:
       display::SetPixel(s.a);
       display::RunShapeMacro(s.text);
       break;
-    case Op::Dot:
+    case DrawOp::Dot:
       display::SetPixel(s.a, s.colour);
       break;
-    case Op::RaisedBevel:
+    case DrawOp::RaisedBevel:
       DrawBevel(box, kBevelLight, kBevelShade);
       break;
-    case Op::SunkenBevel:
+    case DrawOp::SunkenBevel:
       DrawBevel(box, kBevelShade, kBevelLight);
       break;
-    case Op::TextColour:
+    case DrawOp::TextColour:
       display::SetTextColour(s.colour);
       break;
-    case Op::Text:
+    case DrawOp::Text:
       display::SetTextCursor(s.cell.row, s.cell.column);
       display::PrintText(s.text);
+      break;
+    case DrawOp::Glyph:
+      DrawGlyph(s.a, s.text, s.colour);
       break;
   }
 }
 
-void Draw(std::span<const Step> steps) {
-  for (const Step& s : steps) DrawStep(s);
+void Draw(std::span<const DrawStep> steps) {
+  for (const DrawStep& s : steps) Draw(s);
 }
 
-constexpr Step kDeskSteps[] = {
-    FilledBox(0, 0, 319, 199, kDesk),
+constexpr DrawStep kDeskSteps[] = {
+    FilledBox(0, 0, 319, 199, kDeskColour),
     Raised({0, 0, 319, 199}),
 };
 
@@ -149,7 +97,7 @@ constexpr ButtonBox SwatchBox(int i) {
   return {static_cast<int16_t>(28 + 18 * i), 180, static_cast<int16_t>(45 + 18 * i), 195};
 }
 
-constexpr Step kPanelSteps[] = {
+constexpr DrawStep kPanelSteps[] = {
     Raised(kPaletteFrame),  // its white top edge covers the swatches' first row
     Sunken(kColourWellFrame),
     Sunken({3, 4, 157, 123}),    // name field and commands
@@ -158,7 +106,7 @@ constexpr Step kPanelSteps[] = {
     Sunken(kBrushShapePanel),
 };
 
-constexpr Step kNameFieldSteps[] = {
+constexpr DrawStep kNameFieldSteps[] = {
     TextColour(kLabelColour),
     Text(kNameLabelCell.row, kNameLabelCell.column, kNameLabel),
     Sunken(kNameLabelFrame),
@@ -180,69 +128,8 @@ constexpr CommandLabel kCommandLabels[] = {
     {Control::Quit, {15, 5}, "  Q U I T  "},
 };
 
-// The icons in their buttons, in drawing order. The text button's "A" follows them, drawn
-// from the glyph table.
-constexpr Step kIconSteps[] = {
-    // line: a light green diagonal
-    Line(173, 14, 205, 41, 10),
-    // brush: the upper half of one blue circle and the lower half of the next
-    Ellipse(230, 27, 9, 9, 1.0f),
-    Ellipse(249, 27, 9, 9, 1.0f),
-    FilledBox(221, 28, 239, 36, kDesk),
-    FilledBox(240, 18, 258, 27, kDesk),
-    // rectangle and filled rectangle
-    BoxOutline(173, 57, 205, 80, 13),
-    FilledBox(223, 57, 255, 80, 12),
-    // ellipse and filled ellipse
-    Ellipse(189, 111, 14, 14),
-    Ellipse(239, 111, 14, 11),
-    Fill(239, 111, 11, 11),
-    // spray: a cloud of dark blue dots
-    Dot(185, 153, 1), Dot(186, 155, 1), Dot(187, 150, 1), Dot(188, 157, 1), Dot(189, 154, 1),
-    Dot(190, 156, 1), Dot(191, 149, 1), Dot(192, 157, 1), Dot(193, 151, 1), Dot(194, 154, 1),
-    Dot(191, 153, 1), Dot(192, 155, 1), Dot(190, 151, 1), Dot(187, 152, 1),
-    // fill: a tipped white pail with a magenta drip
-    Pen(229, 155, "C15E10F8G10H8R3C0R1P15,15C15R5U5R3C8H6"),
-    Pen(246, 151, "C13F2D3R1D4L1DULU6RD5"),
-    // cut-and-stamp: a white hand outlined in dark grey
-    Pen(282, 30, "C8U6ERFD3U8ERFD5U6ERFD6U5ERFD6U4R2FD8GDGD2GL8HUH3BR3P15,8"),
-    // eraser: stripes with a notch from the top, a ringed square over them
-    FilledBox(275, 59, 303, 64, 12),
-    FilledBox(275, 65, 303, 70, 9),
-    FilledBox(275, 71, 303, 76, 10),
-    FilledBox(285, 59, 293, 73, kDesk),
-    BoxOutline(284, 72, 294, 81, 0),
-    BoxOutline(285, 73, 293, 80, 14),
-    BoxOutline(286, 74, 292, 79, 0),
-    // colour eraser: the same stripes with a gap in the middle one, the square lower down
-    FilledBox(275, 101, 303, 106, 12),
-    FilledBox(275, 107, 303, 112, 9),
-    FilledBox(275, 113, 303, 118, 10),
-    FilledBox(285, 107, 293, 112, kDesk),
-    BoxOutline(284, 114, 294, 123, 0),
-    BoxOutline(285, 115, 293, 122, 14),
-    BoxOutline(286, 116, 292, 121, 0),
-};
-
-// The text button's icon: the captured "A" with its shadow, both four colours down.
-constexpr Point kLetterIconCorner = {286, 150};
-constexpr int kLetterIconShift = 4;
-
-void DrawLetterIcon() {
-  const auto& glyph = State().glyphTable[GlyphSlot('A')];
-  for (int y = 0; y < kGlyphSize; ++y) {
-    for (int x = 0; x < kGlyphSize; ++x) {
-      const int v = glyph[x][y];
-      if (v != 0) {
-        display::SetPixel(P(kLetterIconCorner.x + x, kLetterIconCorner.y + y),
-                          v - kLetterIconShift);
-      }
-    }
-  }
-}
-
 // Six bars, one for each PenSize, each in the colour the picker maps to it.
-constexpr Step kPenSizeSamples[] = {
+constexpr DrawStep kPenSizeSamples[] = {
     Line(10, 140, 10, 171, 14),
     BoxOutline(16, 140, 17, 171, 10),
     FilledBox(23, 140, 25, 171, 11),
@@ -252,7 +139,7 @@ constexpr Step kPenSizeSamples[] = {
 };
 
 // Twelve samples, one for each BrushShape, each in the colour the picker maps to it.
-constexpr Step kBrushShapeSamples[] = {
+constexpr DrawStep kBrushShapeSamples[] = {
     FilledBox(72, 140, 84, 150, 14),
     FilledBox(88, 140, 97, 148, 10),
     FilledBox(101, 140, 108, 146, 11),
@@ -278,8 +165,8 @@ constexpr std::string_view kMessageEntryBlank = "                               
 static_assert(kMessageEntryBlank.size() == 38);
 
 // The text tool's entry screen, laid over the middle of the main screen.
-constexpr Step kMessagePanelSteps[] = {
-    FilledBox(2, 84, 317, 115, kDesk),
+constexpr DrawStep kMessagePanelSteps[] = {
+    FilledBox(2, 84, 317, 115, kDeskColour),
     Raised({2, 84, 317, 115}),
     // The change of page pair has set the text colour back to 15.
     TextColour(kLabelColour),
@@ -302,8 +189,7 @@ void DrawMainScreen() {
                       display::LineKind::FilledBox);
   }
   Draw(kPanelSteps);
-  for (int i = 0; i < kToolButtonCount; ++i)
-    DrawBevel(kButtonBoxes[i], kBevelLight, kBevelShade);
+  for (const ToolButton& button : kToolButtons) DrawBevel(button.box, kBevelLight, kBevelShade);
 
   Draw(kNameFieldSteps);
 
@@ -314,8 +200,7 @@ void DrawMainScreen() {
   for (const CommandLabel& label : kCommandLabels)
     DrawBevel(BoxOf(label.button), kBevelLight, kBevelShade);
 
-  Draw(kIconSteps);
-  DrawLetterIcon();
+  for (const ToolButton& button : kToolButtons) Draw(button.icon);
   Draw(kPenSizeSamples);
   Draw(kBrushShapeSamples);
 

@@ -6,18 +6,15 @@
 
 #include "core/text.h"
 #include "display/display.h"
-#include "input/input.h"
 #include "shell/shell.h"
+#include "tools/tool_loop.h"
 #include "tools/tools.h"
 
 namespace tools {
 
-
 namespace {
 
 using display::LineKind;
-
-constexpr Point At(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
 // What the stamps need besides the pointer: the colours and the previous stamp's position.
 struct Brush {
@@ -97,47 +94,30 @@ void Stamp(int shape, Point at, const Brush& brush) {
   }
 }
 
+// A stamping loop whose stamps remember where the last one went, for shape 12's line.
+struct BrushLoop {
+  static constexpr auto kSteps = kStampingSteps;
+  Brush brush;
+
+  // The pointer range is set again once the canvas is up.
+  void OnCanvas() { LimitPointerToScreen(); }
+  void StrokeStarts(const LoopState& s) { brush.previous = s.at; }
+  void Stamp(Point at) {
+    tools::Stamp(shell::State().brushShape, at, brush);
+    brush.previous = at;
+  }
+  void Cursor(Point at) { DrawCrosshair(at); }
+};
+
 }  // namespace
 
 int ContrastColour(int colour) { return colour > 7 ? colour - 8 : colour + 8; }
 
-// The stamping iteration written out: the brush needs its previous point set when a stroke
-// starts and the pointer range set after the canvas is up.
 void BrushTool() {
-  Brush brush;  // the colours are fixed for the whole tool loop
-  brush.colour = shell::State().currentColour;
-  brush.contrast = ContrastColour(brush.colour);
-  shell::BeginButtonAction(shell::Control::Brush);
-  bool strokeActive = false;
-  Point last;
-  EnterCanvas();
-  input::LimitPointer(0, 0, 199, 319);
-  for (;;) {
-    const input::PointerReading r = input::ReadPointer();
-    const Point at{r.x, r.y};
-    const bool left = r.left != 0;
-    const bool right = r.right != 0;
-    if (left && !right) {
-      if (!strokeActive) {
-        strokeActive = true;
-        display::CopyPage(kPicturePage, kUndoPage);
-        brush.previous = at;
-      }
-      display::CopyPage(kPicturePage, kDisplayPage);
-      Stamp(shell::State().brushShape, at, brush);
-      brush.previous = at;
-      display::CopyPage(kDisplayPage, kPicturePage);
-    }
-    if (!left && !right) strokeActive = false;
-    DrawCrosshair(at);
-    EraseIfMoved(at, last);
-    if (left && right) {
-      UndoStroke();
-      continue;  // the right button of an undo does not end the loop
-    }
-    if (right) break;
-  }
-  shell::ReturnToMainScreen();
+  BrushLoop loop;  // the colours are fixed for the whole tool loop
+  loop.brush.colour = shell::State().currentColour;
+  loop.brush.contrast = ContrastColour(loop.brush.colour);
+  RunOnCanvas(shell::Control::Brush, loop);
 }
 
 }  // namespace tools

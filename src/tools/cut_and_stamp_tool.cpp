@@ -1,73 +1,65 @@
 // The cut-and-stamp tool: a box dragged over the picture is cut out (kept in the block buffer,
 // painted white), then stamped wherever the left button goes, under a preview of the block
-// with a hand at its centre. Its two loops keep their own order of steps.
+// with a hand at its centre. Both phases are the tool loop, each with its own order of steps.
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "core/random.h"
 #include "core/text.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "shell/shell.h"
+#include "tools/tool_loop.h"
 #include "tools/tools.h"
 
 namespace tools {
-
 
 namespace {
 
 using display::LineKind;
 
-constexpr Point At(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-
 constexpr std::string_view kHand = "U6ERFD3U8ERFD5U6ERFD6U5ERFD6U4R2FD8GDGD2GL8HUH3";
 
 BlockBufferWords blockBuffer{};
-
-int NextBoxColour() { return static_cast<int>(core::RandomFraction() * 5) + 9; }
-
-// The two-coloured dashed frame: solid in the colour below, dashes over it.
-void DrawFrame(Point a, Point b, int colour) {
-  display::DrawLine(a, b, colour - 1, std::nullopt, LineKind::Box);
-  display::DrawLine(a, b, colour, 0xFF00, LineKind::Box);
-}
 
 struct Selection {
   Point start;
   Point end;
 };
 
+// The box dragged from the press, in the marching frame. Nothing is committed and both
+// buttons undo nothing; the release ends the phase with the selection.
+struct Selecting {
+  static constexpr std::array kSteps = {LoopStep::StrokeStart, LoopStep::Held,
+                                        LoopStep::Released, LoopStep::Cursor, LoopStep::Erase};
+  int& box;
+  Selection sel;
+  bool selected = false;
+
+  void StrokeStarts(const LoopState& s) { sel.start = s.at; }
+  void Held(const LoopState& s) {
+    // Beyond the rule the box keeps its last size.
+    if (std::abs(s.at.x - sel.start.x) + std::abs(s.at.y - sel.start.y) < kSelectionReach)
+      sel.end = s.at;
+    DrawDashedFrame(sel.start, sel.end, box);
+    box = NextBoxColour();
+  }
+  LoopFlow Released(const LoopState&) {
+    selected = true;
+    return LoopFlow::Leave;
+  }
+  void Cursor(Point at) { DrawCrosshair(at); }
+};
+
 // The selecting phase: the box dragged from the press; nothing when the right button ended
 // the tool first.
 std::optional<Selection> Select(int& box) {
-  Point last;
-  bool strokeActive = false;
-  Selection sel;
-  for (;;) {
-    const input::PointerReading reading = input::ReadPointer();
-    const Point at{reading.x, reading.y};
-    const bool left = reading.left != 0;
-    const bool right = reading.right != 0;
-    if (left && !right) {
-      if (!strokeActive) {
-        strokeActive = true;
-        sel.start = at;
-        display::CopyPage(kPicturePage, kUndoPage);
-      }
-      // Beyond the rule the box keeps its last size.
-      if (std::abs(at.x - sel.start.x) + std::abs(at.y - sel.start.y) < kSelectionReach)
-        sel.end = at;
-      DrawFrame(sel.start, sel.end, box);
-      box = NextBoxColour();
-    }
-    if (!left && !right && strokeActive) return sel;
-    DrawCrosshair(at);
-    EraseIfMoved(at, last);
-    // Both buttons undo nothing here: the loop goes on.
-    if (right && !left) return std::nullopt;
-  }
+  Selecting selecting{box, {}};
+  RunToolLoop(selecting);
+  if (!selecting.selected) return std::nullopt;
+  return selecting.sel;
 }
 
 void Cut(const Selection& sel) {
@@ -82,38 +74,31 @@ void DrawHand(Point at, int dx, int dy, int box) {
   display::RunShapeMacro("C" + core::NumberText(box) + std::string(kHand));
 }
 
-void Stamp(const Selection& sel, int& box) {
-  const int dx = std::abs(sel.end.x - sel.start.x);
-  const int dy = std::abs(sel.end.y - sel.start.y);
-  // With its top-left corner at the pointer, the block stays on the page.
-  input::LimitPointer(0, 0, static_cast<int16_t>(199 - dy), static_cast<int16_t>(319 - dx));
-  Point last;
-  bool strokeActive = false;
-  for (;;) {
-    const input::PointerReading reading = input::ReadPointer();
-    const Point at{reading.x, reading.y};
-    const bool left = reading.left != 0;
-    bool right = reading.right != 0;
-    display::PutBlock(at, blockBuffer);
-    if (left && !right) {
-      if (!strokeActive) {
-        strokeActive = true;
-        display::CopyPage(kPicturePage, kUndoPage);
-      }
-      display::CopyPage(kPicturePage, kDisplayPage);
-      display::PutBlock(at, blockBuffer);
-      display::CopyPage(kDisplayPage, kPicturePage);
-    }
-    if (!left && !right && strokeActive) strokeActive = false;
-    if (left && right) {
-      UndoStroke();
-      right = false;  // the right button of an undo does not end the tool
-    }
+// The block under the pointer every iteration, before anything else, and stamped on the
+// picture while the left button is held; an undo comes before the hand.
+struct Stamping {
+  static constexpr std::array kSteps = {LoopStep::Preview,  LoopStep::StrokeStart,
+                                        LoopStep::Stamp,    LoopStep::Released,
+                                        LoopStep::Undo,     LoopStep::Cursor,
+                                        LoopStep::Erase};
+  int& box;
+  int dx;
+  int dy;
+
+  void Preview(Point at) { display::PutBlock(at, blockBuffer); }
+  void Stamp(Point at) { display::PutBlock(at, blockBuffer); }
+  void Cursor(Point at) {
     DrawHand(at, dx, dy, box);
     box = NextBoxColour();
-    EraseIfMoved(at, last);
-    if (right) return;
   }
+};
+
+void Stamp(const Selection& sel, int& box) {
+  Stamping stamping{box, std::abs(sel.end.x - sel.start.x), std::abs(sel.end.y - sel.start.y)};
+  // With its top-left corner at the pointer, the block stays on the page.
+  input::LimitPointer(0, 0, static_cast<int16_t>(199 - stamping.dy),
+                      static_cast<int16_t>(319 - stamping.dx));
+  RunToolLoop(stamping);
 }
 
 }  // namespace
@@ -139,7 +124,7 @@ void CutAndStampTool() {
   if (const std::optional<Selection> sel = Select(box)) {
     Cut(*sel);
     Stamp(*sel, box);
-    input::LimitPointer(0, 0, 199, 319);
+    LimitPointerToScreen();
   }
   shell::ReturnToMainScreen();
 }

@@ -11,7 +11,6 @@ namespace tools {
 
 namespace {
 
-constexpr Point At(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
 void EraseBlock(Point at) {
   display::DrawLine(At(at.x - 3, at.y - 3), At(at.x + 3, at.y + 2), 15, std::nullopt,

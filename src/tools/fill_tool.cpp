@@ -7,10 +7,10 @@
 #include "display/row_words.h"
 #include "input/input.h"
 #include "shell/shell.h"
+#include "tools/tool_loop.h"
 #include "tools/tools.h"
 
 namespace tools {
-
 
 namespace {
 
@@ -45,7 +45,7 @@ class SeedFiller {
 
   // Paints the run of target pixels around the seed, if it is still there, and stores a seed
   // for every run of target pixels it touches in the rows above and below.
-  void FillSpan(FillStack& stack, Point seed) {
+  void FillSpan(FillQueue& queue, Point seed) {
     const int y = seed.y;
     PixelRow& open = Open(y);
     if (!IsSet(open, seed.x)) return;
@@ -57,7 +57,7 @@ class SeedFiller {
       const PixelRow& next = Open(row);
       for (int x = FirstSet(next, left, right); x >= 0;
            x = FirstSet(next, NextClear(next, x) + 1, right))
-        stack.Push({static_cast<int16_t>(x), static_cast<int16_t>(row)});
+        queue.Push({static_cast<int16_t>(x), static_cast<int16_t>(row)});
     }
   }
 
@@ -85,7 +85,7 @@ class SeedFiller {
 
 }  // namespace
 
-void FillStack::Push(Point seed) {
+void FillQueue::Push(Point seed) {
   if (count < kOrdinarySeeds) {
     x[count] = seed.x;
     y[count] = seed.y;
@@ -96,52 +96,60 @@ void FillStack::Push(Point seed) {
   ++count;
 }
 
-Point FillStack::Seed(int k) const {
+Point FillQueue::Seed(int k) const {
   if (k < kOrdinarySeeds) return {x[k], y[k]};
   return {spillX[k - kOrdinarySeeds], spillY[k - kOrdinarySeeds]};
 }
 
-FillStack& TheFillStack() {
-  static FillStack stack;  // the tools' own store for the whole run, never reallocated
-  return stack;
+FillQueue& FillStack() {
+  static FillQueue queue;  // the tools' own store for the whole run, never reallocated
+  return queue;
 }
 
 void SeedFill(Point at) {
-  FillStack& stack = TheFillStack();
-  stack.count = 0;
+  FillQueue& queue = FillStack();
+  queue.count = 0;
   const int target = display::GetPixel(at.x, at.y);
   const int colour = shell::State().currentColour;
   if (target < 0 || target == colour) return;
   SeedFiller fill(display::ActivePageData(), target, colour);
-  stack.Push(at);
+  queue.Push(at);
   // Seeds stored while the queue is worked off are worked off too, in the order stored.
-  for (int next = 0; next < stack.count; ++next) fill.FillSpan(stack, stack.Seed(next));
+  for (int next = 0; next < queue.count; ++next) fill.FillSpan(queue, queue.Seed(next));
   fill.WritePlanes();
 }
 
-void FillTool() {
-  shell::BeginButtonAction(shell::Control::Fill);
-  Point last;  // no canvas set-up: the main screen stays until the first erase
-  for (;;) {
-    input::PointerReading r = input::ReadPointer();
-    if (r.left && !r.right) {
-      // The undo page is saved only for a fill that will change a pixel, so holding the
-      // button on a filled region, which fills again and again, keeps the picture from before.
-      display::CopyPage(kPicturePage, kDisplayPage);
-      r = input::ReadPointer();
-      const int under = display::GetPixel(r.x, r.y);
-      if (under >= 0 && under != shell::State().currentColour) display::CopyPage(kPicturePage, kUndoPage);
-      SeedFill({r.x, r.y});
-      display::CopyPage(kDisplayPage, kPicturePage);
-      continue;
-    }
-    const Point at{r.x, r.y};
+namespace {
+
+// No strokes: the undo page is saved by the fill itself, and a held iteration is all fill.
+struct FillLoop {
+  static constexpr std::array kSteps = {LoopStep::Held, LoopStep::Cursor, LoopStep::Erase,
+                                        LoopStep::Undo};
+
+  // The undo page is saved only for a fill that will change a pixel, so holding the button on
+  // a filled region, which fills again and again, keeps the picture from before.
+  LoopFlow Held(const LoopState&) {
+    display::CopyPage(kPicturePage, kDisplayPage);
+    const input::PointerReading r = input::ReadPointer();
+    const int under = display::GetPixel(r.x, r.y);
+    if (under >= 0 && under != shell::State().currentColour)
+      display::CopyPage(kPicturePage, kUndoPage);
+    SeedFill({r.x, r.y});
+    display::CopyPage(kDisplayPage, kPicturePage);
+    return LoopFlow::NextIteration;
+  }
+  void Cursor(Point at) {
     display::SetPixel(at, 13);
     display::RunShapeMacro(kBucket);
-    EraseIfMoved(at, last);
-    if (r.left && r.right) UndoStroke();
-    if (r.right && !r.left) break;
   }
+};
+
+}  // namespace
+
+void FillTool() {
+  shell::BeginButtonAction(shell::Control::Fill);
+  FillLoop loop;  // no canvas set-up: the main screen stays until the first erase
+  RunToolLoop(loop);
   shell::ReturnToMainScreen();
 }
 

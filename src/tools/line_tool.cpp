@@ -20,7 +20,6 @@ using display::kHeight;
 using display::kWidth;
 using display::RowRun;
 
-constexpr Point At(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
 // When every end of every line of the square is on the page, no line is clipped and each is
 // the first one moved by its offset, so their union is that line swept by the square. Row Y

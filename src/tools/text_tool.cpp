@@ -1,19 +1,19 @@
 // The text tool: a message typed on the message page under a blinking block, then stamped onto
-// the picture in big shadowed letters wherever the left button goes. Its two loops keep their
-// own order of steps, which decides what is on screen.
+// the picture in big shadowed letters wherever the left button goes. The typing is a key loop
+// of its own; the placing is the tool loop, its frame drawn after the wipe.
+#include <array>
 #include <optional>
 #include <string_view>
 
-#include "core/random.h"
 #include "core/text.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "tools/tool_loop.h"
 #include "tools/tools.h"
 
 namespace tools {
-
 
 namespace {
 
@@ -32,7 +32,6 @@ constexpr int kBlinkCycleEnd = 400;
 constexpr int kGlyphPixel = 15;
 constexpr int kShadowPixel = 7;
 
-constexpr Point At(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
 void PrintAt(int column, std::string_view text) {
   display::SetTextCursor(kEntryRow, column);
@@ -102,7 +101,23 @@ void DrawMessage(const core::Text& message, Point at, int letter) {
   }
 }
 
-int NextBoxColour() { return static_cast<int>(core::RandomFraction() * 5) + 9; }
+// The message stamped wherever the left button goes. An undo comes before the wipe and the
+// frame after it, so the frame stays in view while the pointer moves.
+struct Placing {
+  static constexpr std::array kSteps = {LoopStep::StrokeStart, LoopStep::Stamp,
+                                        LoopStep::Released,    LoopStep::Undo,
+                                        LoopStep::Erase,       LoopStep::Cursor};
+  const core::Text& message;
+  int width;
+  int letter;
+  int box = 12;
+
+  void Stamp(Point at) { DrawMessage(message, at, letter); }
+  void Cursor(Point at) {
+    DrawDashedFrame(at, At(at.x + width, at.y + 8), box);
+    box = NextBoxColour();
+  }
+};
 
 void PlaceMessage(const core::Text& message) {
   PrintAt(kEntryColumn, core::RepeatChar(kEntryCells + 2, " "));
@@ -111,43 +126,12 @@ void PlaceMessage(const core::Text& message) {
   sound::PlayTone(400, 1.0f);
   display::CopyPage(kPicturePage, kDisplayPage);
 
-  Point last;
-  bool strokeActive = false;
-  int box = 12;
-  const int w = shell::kGlyphSize * core::TextLength(message);
   const int colour = shell::State().currentColour;
-  const int letter = colour < 8 ? colour + 8 : colour;
+  Placing placing{message, shell::kGlyphSize * core::TextLength(message),
+                  colour < 8 ? colour + 8 : colour};
   // Wherever the pointer goes, the message and its box lie on the page.
-  input::LimitPointer(0, 0, 191, static_cast<int16_t>(319 - w));
-
-  for (;;) {
-    const input::PointerReading reading = input::ReadPointer();
-    const Point at{reading.x, reading.y};
-    const bool left = reading.left != 0;
-    bool right = reading.right != 0;
-    if (left && !right) {
-      if (!strokeActive) {
-        strokeActive = true;
-        display::CopyPage(kPicturePage, kUndoPage);
-      }
-      display::CopyPage(kPicturePage, kDisplayPage);
-      DrawMessage(message, at, letter);
-      display::CopyPage(kDisplayPage, kPicturePage);
-    }
-    if (!left && !right && strokeActive) strokeActive = false;
-    if (left && right) {
-      UndoStroke();
-      right = false;  // the right button of an undo does not end the tool
-    }
-    if (at != last) display::CopyPage(kPicturePage, kDisplayPage);
-    // After the restore, so the box stays in view while the pointer moves.
-    const Point corner = At(at.x + w, at.y + 8);
-    display::DrawLine(at, corner, box - 1, std::nullopt, display::LineKind::Box);
-    display::DrawLine(at, corner, box, 0xFF00, display::LineKind::Box);
-    box = NextBoxColour();
-    last = at;
-    if (right) break;
-  }
+  input::LimitPointer(0, 0, 191, static_cast<int16_t>(319 - placing.width));
+  RunToolLoop(placing);
 }
 
 }  // namespace
@@ -158,7 +142,7 @@ void TextTool() {
     PlaceMessage(*message);
     display::CopyPage(kToolbarPage, kDisplayPage);
     shell::RefreshStatusPanel();
-    input::LimitPointer(0, 0, 199, 319);
+    LimitPointerToScreen();
   } else {
     display::CopyPage(kToolbarPage, kDisplayPage);
     shell::RefreshStatusPanel();

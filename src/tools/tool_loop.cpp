@@ -1,35 +1,23 @@
-// The tool loop every tool shares: entry on the canvas, one iteration after another until the
-// right button alone is pressed, undo on both buttons, and the way back to the main screen.
-// The order of the steps in an iteration decides what is on screen, so it is kept exactly.
+// The steps every tool loop shares (the canvas on entry, the crosshair, the wipe, undo, the
+// marching frame) and the two families of simple tools: rubber bands and stamps.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 
+#include "core/random.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "tools/tool_loop.h"
 #include "tools/tools.h"
 
 namespace tools {
 
-
 namespace {
 
 using display::LineKind;
-
-constexpr Point At(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-
-// The loop's own variables, all 0 when a tool starts.
-struct LoopState {
-  Point at;
-  bool left = false;
-  bool right = false;
-  bool strokeActive = false;
-  Point strokeStart;
-  Point last;  // the pointer of the previous iteration
-};
 
 struct CrosshairStroke {
   LineKind kind;
@@ -105,30 +93,30 @@ static_assert(std::all_of(kCrosshair.begin(), kCrosshair.end(), StraightWithinRe
 
 constexpr CrosshairRows kCrosshairRows = MakeCrosshairRows();
 
-// Entry, iterations and leaving. `held` is what an iteration does while the left button alone
-// is down, `released` what it does when both are up; the rest is the same for every tool.
-template <typename Held, typename Released, typename Cursor>
-void RunLoop(shell::Control button, Held held, Released released, Cursor cursor) {
-  shell::BeginButtonAction(button);
-  LoopState s;
-  EnterCanvas();
-  for (;;) {
-    const input::PointerReading reading = input::ReadPointer();
-    s.at = {reading.x, reading.y};
-    s.left = reading.left != 0;
-    s.right = reading.right != 0;
-    if (s.left && !s.right) held(s);
-    if (!s.left && !s.right && s.strokeActive) released(s);
-    cursor(s.at);
-    EraseIfMoved(s.at, s.last);
-    if (s.left && s.right) {
-      UndoStroke();
-      continue;  // the right button of an undo does not end the loop
-    }
-    if (s.right) break;
+// The band straight onto the screen over the last one while the button is held; on release
+// the final shape over the undo page, committed.
+struct RubberBand {
+  static constexpr std::array kSteps = {LoopStep::StrokeStart, LoopStep::Held,
+                                        LoopStep::Released,    LoopStep::Cursor,
+                                        LoopStep::Erase,       LoopStep::Undo};
+  const RubberBandTool& tool;
+
+  void Held(const LoopState& s) { tool.band(s.strokeStart, s.at); }
+  void Released(const LoopState& s) {
+    display::CopyPage(kUndoPage, kDisplayPage);
+    tool.finalShape(s.strokeStart, s.at);
+    display::CopyPage(kDisplayPage, kPicturePage);
   }
-  shell::ReturnToMainScreen();
-}
+  void Cursor(Point at) { DrawCrosshair(at); }
+};
+
+struct Stamping {
+  static constexpr auto kSteps = kStampingSteps;
+  const StampingTool& tool;
+
+  void Stamp(Point at) { tool.stamp(at); }
+  void Cursor(Point at) { tool.cursor(at); }
+};
 
 }  // namespace
 
@@ -176,39 +164,23 @@ void UndoStroke() {
   sound::PlayTone(650, 1.0f);
 }
 
+void LimitPointerToScreen() { input::LimitPointer(0, 0, 199, 319); }
+
+void DrawDashedFrame(Point a, Point b, int colour) {
+  display::DrawLine(a, b, colour - 1, std::nullopt, LineKind::Box);
+  display::DrawLine(a, b, colour, 0xFF00, LineKind::Box);
+}
+
+int NextBoxColour() { return static_cast<int>(core::RandomFraction() * 5) + 9; }
+
 void RunRubberBandTool(const RubberBandTool& tool) {
-  RunLoop(
-      tool.button,
-      [&](LoopState& s) {
-        if (!s.strokeActive) {
-          s.strokeActive = true;
-          s.strokeStart = s.at;
-          display::CopyPage(kPicturePage, kUndoPage);
-        }
-        tool.band(s.strokeStart, s.at);  // straight onto the screen, over the last band
-      },
-      [&](LoopState& s) {
-        display::CopyPage(kUndoPage, kDisplayPage);
-        tool.finalShape(s.strokeStart, s.at);
-        display::CopyPage(kDisplayPage, kPicturePage);
-        s.strokeActive = false;
-      },
-      DrawCrosshair);
+  RubberBand band{tool};
+  RunOnCanvas(tool.button, band);
 }
 
 void RunStampingTool(const StampingTool& tool) {
-  RunLoop(
-      tool.button,
-      [&](LoopState& s) {
-        if (!s.strokeActive) {
-          s.strokeActive = true;
-          display::CopyPage(kPicturePage, kUndoPage);
-        }
-        display::CopyPage(kPicturePage, kDisplayPage);
-        tool.stamp(s.at);
-        display::CopyPage(kDisplayPage, kPicturePage);  // every stamp of a stroke is committed at once
-      },
-      [](LoopState& s) { s.strokeActive = false; }, tool.cursor);
+  Stamping stamping{tool};
+  RunOnCanvas(tool.button, stamping);
 }
 
 }  // namespace tools

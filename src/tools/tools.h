@@ -1,9 +1,10 @@
 #pragma once
-// The drawing tools: each takes over the screen as the canvas, polls the pointer in a loop of
-// its own under a cursor of its own, and gives the main screen back on the right button.
-// The loop is written once (tool_loop.cpp); each tool hands it its own answers.
+// The drawing tools: each takes over the screen as the canvas, polls the pointer under a cursor
+// of its own, and gives the main screen back on the right button. Every pointer loop of theirs
+// is the one loop in tool_loop.h, each tool handing it its steps in its own order.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "display/display.h"
 #include "shell/layout.h"
@@ -30,6 +31,42 @@ void BrushTool();            // one of twelve shapes stamped at the pointer
 void SprayTool();            // fourteen dots round the pointer
 void FillTool();             // recolours the region of one colour under the pointer
 
+// A tool: the button that starts it (its box and icon are shell::kToolButtons'), its routine
+// and its name in test failures. The main loop's actions and the tests read this table.
+struct Tool {
+  shell::Control button;
+  void (*routine)();
+  std::string_view name;
+};
+
+// In the order of the buttons, shell::kToolButtons.
+inline constexpr auto kTools = std::to_array<Tool>({
+    {shell::Control::Line, LineTool, "line"},
+    {shell::Control::Brush, BrushTool, "brush"},
+    {shell::Control::CutAndStamp, CutAndStampTool, "cut and stamp"},
+    {shell::Control::Rectangle, RectangleTool, "rectangle"},
+    {shell::Control::FilledRectangle, FilledRectangleTool, "filled rectangle"},
+    {shell::Control::Eraser, EraserTool, "eraser"},
+    {shell::Control::Ellipse, EllipseTool, "ellipse"},
+    {shell::Control::FilledEllipse, FilledEllipseTool, "filled ellipse"},
+    {shell::Control::ColourEraser, ColourEraserTool, "colour eraser"},
+    {shell::Control::Spray, SprayTool, "spray"},
+    {shell::Control::Fill, FillTool, "fill"},
+    {shell::Control::Text, TextTool, "text"},
+});
+
+constexpr bool ToolsInButtonOrder() {
+  if (kTools.size() != shell::kToolButtons.size()) return false;
+  for (size_t i = 0; i < kTools.size(); ++i)
+    if (kTools[i].button != shell::kToolButtons[i].control) return false;
+  return true;
+}
+static_assert(ToolsInButtonOrder());
+
+constexpr const Tool& ToolOf(shell::Control button) {
+  return kTools[static_cast<size_t>(button)];
+}
+
 // The cut-and-stamp tool's block. A selection reaches less than this far from its start
 // (across plus down); the buffer holds the largest block such a selection makes, 8010 words,
 // so every box a child can drag is cut whole.
@@ -39,6 +76,8 @@ using BlockBufferWords = std::array<int16_t, kBlockBufferCapacity>;
 BlockBufferWords& BlockBuffer();
 
 // --- Steps the loops share -----------------------------------------------------------------
+constexpr Point At(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
+
 // Page 0 active and shown, cleared, the undo page on it.
 void EnterCanvas();
 // Black plus-shaped outline with magenta arms; the pixel at the point itself is left alone.
@@ -47,6 +86,12 @@ void DrawCrosshair(Point at);
 void EraseIfMoved(Point at, Point& last);
 // The undo page back on the screen and the picture page, with its two tones.
 void UndoStroke();
+// The pointer free over the whole screen again, after a tool that kept it in.
+void LimitPointerToScreen();
+// The marching frame of the text and cut-and-stamp tools: solid in the colour below `colour`,
+// dashed over it in `colour`, which is picked afresh on every iteration.
+void DrawDashedFrame(Point a, Point b, int colour);
+int NextBoxColour();
 
 // What a rubber-band tool draws from the press position to the pointer: the band while the
 // left button is held, the final shape on release.
@@ -65,7 +110,7 @@ struct StampingTool {
   StampFn cursor;
 };
 
-// The two loops, from the button press to the way back to the main screen.
+// The two simple kinds of tool, from the button press to the way back to the main screen.
 void RunRubberBandTool(const RubberBandTool& tool);
 void RunStampingTool(const StampingTool& tool);
 
@@ -73,13 +118,14 @@ void RunStampingTool(const StampingTool& tool);
 // The brush's second colour: the other half of the palette, 0 with 8, ..., 7 with 15.
 int ContrastColour(int colour);
 
-// The fill's queue of seeds, written in order and never reused within a fill. The first 8000
+// The fill's seeds, written in order, worked off in the order written and never reused
+// within a fill. The first 8000
 // go in the two arrays of 8001; a larger region spills over into the second pair. Apart from
 // the first, every seed is stored by a span as it is painted, one for each run of target
 // pixels it touches in the row above or below; those runs are apart, so a span of n pixels
 // stores at most n + 1 seeds, two for each of its pixels at most. A pixel is painted once, so
 // no fill stores more than twice the page's pixels and one, and the two stores hold that many.
-struct FillStack {
+struct FillQueue {
   static constexpr int kOrdinarySeeds = 8000;
   static constexpr int kMostSeeds = 2 * display::kWidth * display::kHeight + 1;
   std::array<int16_t, kOrdinarySeeds + 1> x{};
@@ -91,7 +137,8 @@ struct FillStack {
   void Push(Point seed);
   Point Seed(int k) const;
 };
-FillStack& TheFillStack();
+// The run's one queue.
+FillQueue& FillStack();
 
 // Recolours with CurrentColour the region of the active page's pixel at `at`, connected
 // through left, right, up and down neighbours.

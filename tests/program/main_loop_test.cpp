@@ -1,6 +1,7 @@
 // The main loop: which press lands in which region, what a pass does with it, and that the
 // loop acts on every pass the button stays down.
 #include <map>
+#include <set>
 
 #include "program/program.h"
 #include "shell/running_shell_fixture.h"
@@ -28,6 +29,7 @@ TEST(ClickRegionsTest, EdgesAreInclusive) {
       {27, 190, std::nullopt},     {316, 190, std::nullopt},  {28, 181, Control::Palette},
       {315, 195, Control::Palette}, {28, 180, std::nullopt},  {28, 196, std::nullopt},
       {4, 188, std::nullopt},      {22, 188, std::nullopt},  // the colour well
+      {4, 190, std::nullopt},      {22, 190, std::nullopt},
       {7, 23, Control::NameField}, {152, 32, Control::NameField}, {6, 23, std::nullopt},
       {7, 7, std::nullopt},        // the label above the name
       {31, 47, Control::Save},     {120, 56, Control::Save},  {31, 57, std::nullopt},
@@ -49,6 +51,17 @@ TEST(ClickRegionsTest, EdgesAreInclusive) {
     EXPECT_EQ(shell::ControlAt(c.x, c.y), c.control) << c.x << "," << c.y;
 }
 
+TEST(ClickRegionsTest, ToolButtonsFormTheGrid) {
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const shell::ButtonBox expected{
+          static_cast<int16_t>(168 + 50 * i), static_cast<int16_t>(9 + 42 * j),
+          static_cast<int16_t>(211 + 50 * i), static_cast<int16_t>(45 + 42 * j)};
+      EXPECT_EQ(shell::kToolButtons[3 * j + i].box, expected) << i << "," << j;
+      EXPECT_EQ(shell::kButtonBoxes[3 * j + i], expected) << i << "," << j;
+    }
+}
+
 TEST(ClickRegionsTest, NoPixelLiesInTwoRegions) {
   std::map<Control, int> area;
   for (int y = 0; y < display::kHeight; ++y)
@@ -58,12 +71,18 @@ TEST(ClickRegionsTest, NoPixelLiesInTwoRegions) {
       ASSERT_LE(holders, 1) << x << "," << y;
       if (const auto control = shell::ControlAt(x, y)) ++area[*control];
     }
-  // Each of the 21 controls is reached, each over its whole box.
-  ASSERT_EQ(area.size(), 21u);
+  // Every control is reached, each through one region over its whole box; a button's region
+  // is its button.
+  std::set<Control> controls;
   for (const auto& region : shell::kClickRegions) {
+    EXPECT_TRUE(controls.insert(region.control).second) << static_cast<int>(region.control);
     const auto& b = region.bounds;
     EXPECT_EQ(area[region.control], (b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1));
+    if (static_cast<int>(region.control) < shell::kButtonCount) {
+      EXPECT_EQ(b, shell::BoxOf(region.control)) << static_cast<int>(region.control);
+    }
   }
+  EXPECT_EQ(area.size(), static_cast<size_t>(Control::BrushShapePicker) + 1);
 }
 
 class MainLoopTest : public RunningShellTest {};

@@ -1,6 +1,7 @@
 // The brush: the twelve shapes stamped at the pointer, the round ones in two passes, the trail
 // of stamps a drag leaves, shape 12 as one connected line, and the range it leaves.
 #include <algorithm>
+#include <map>
 
 #include "tool_fixture.h"
 #include "tools/tools.h"
@@ -180,15 +181,23 @@ TEST_F(BrushTest, LeavesThePointerRangeAtTheWholeScreen) {
 
 // The main loop's buttons start the three painting tools, the button still held.
 TEST_F(ToolTest, TheMainLoopStartsTheBrushTheSprayAndTheFill) {
-  const NamedTool tools[] = {
-      {"brush", tools::BrushTool, shell::Control::Brush},
-      {"spray", tools::SprayTool, shell::Control::Spray},
-      {"fill", tools::FillTool, shell::Control::Fill},
-  };
+  const tools::Tool painting[] = {tools::ToolOf(shell::Control::Brush),
+                                  tools::ToolOf(shell::Control::Spray),
+                                  tools::ToolOf(shell::Control::Fill)};
   const auto stripes = [](int, int y) { return y % 8 ? 15 : 4; };
+  // Pixels, from the press, that tell the button's own tool from the others: the brush's box,
+  // the spray's top dot, the fill running along the white band.
+  struct Mark {
+    int dx, dy, colour;
+  };
+  const std::map<shell::Control, std::vector<Mark>> marks = {
+      {shell::Control::Brush, {{6, 0, 2}, {-6, 5, 2}, {50, 0, 15}}},
+      {shell::Control::Spray, {{0, -5, 2}, {6, 0, 15}}},
+      {shell::Control::Fill, {{50, 0, 2}, {0, -5, 15}}},
+  };
   shell::State().brushShape = 1;
   UseColour(2);
-  for (const NamedTool& tool : tools) {
+  for (const tools::Tool& tool : painting) {
     SCOPED_TRACE(tool.name);
     const shell::ButtonBox box = shell::BoxOf(tool.button);
     const int x = box.x0 + 10, y = box.y0 + 10;
@@ -196,6 +205,9 @@ TEST_F(ToolTest, TheMainLoopStartsTheBrushTheSprayAndTheFill) {
                                      Up(x, y),   Right(x, y)};
     SetPicture(stripes);
     const display::Page before = PageData(5);
-    EXPECT_FALSE(StartFromMainLoop(tool, steps, stripes) == before);
+    const display::Page started = StartFromMainLoop(tool, steps, stripes);
+    EXPECT_FALSE(started == before);
+    for (const Mark& m : marks.at(tool.button))
+      EXPECT_EQ(PixelOf(started, x + m.dx, y + m.dy), m.colour) << m.dx << "," << m.dy;
   }
 }

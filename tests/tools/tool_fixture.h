@@ -10,13 +10,6 @@
 #include "shell/running_shell_fixture.h"
 #include "tools/tools.h"
 
-// A tool routine with the name the failures use and the main screen button that starts it.
-struct NamedTool {
-  const char* name;
-  void (*routine)();
-  shell::Control button;
-};
-
 struct Step {
   int x = 0;
   int y = 0;
@@ -111,7 +104,7 @@ class ToolTest : public RunningShellTest {
   // reads the first step, the tool the rest. It plays the press sounds, comes back to the main
   // screen and leaves the same picture as the tool run straight from the second step.
   // Returns that picture.
-  display::Page StartFromMainLoop(const NamedTool& tool, const std::vector<Step>& steps,
+  display::Page StartFromMainLoop(const tools::Tool& tool, const std::vector<Step>& steps,
                                   const std::function<int(int, int)>& picture) {
     SetPicture(picture);
     display::CopyPage(7, 0);

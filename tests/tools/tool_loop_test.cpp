@@ -1,17 +1,19 @@
 // The loop all the tools share: entry on the undo page, the crosshair, erasing when the pointer
 // moved, undo by both buttons, leaving on the right button, and the main loop starting tools.
+#include <map>
+
 #include "tool_fixture.h"
 
 namespace {
 
-const NamedTool kTools[] = {
-    {"line", tools::LineTool, shell::Control::Line},
-    {"rectangle", tools::RectangleTool, shell::Control::Rectangle},
-    {"filled rectangle", tools::FilledRectangleTool, shell::Control::FilledRectangle},
-    {"ellipse", tools::EllipseTool, shell::Control::Ellipse},
-    {"filled ellipse", tools::FilledEllipseTool, shell::Control::FilledEllipse},
-    {"eraser", tools::EraserTool, shell::Control::Eraser},
-    {"colour eraser", tools::ColourEraserTool, shell::Control::ColourEraser},
+using shell::Control;
+
+// The rubber-band tools and the erasers, as the main screen's buttons start them.
+const tools::Tool kTools[] = {
+    tools::ToolOf(Control::Line),          tools::ToolOf(Control::Rectangle),
+    tools::ToolOf(Control::FilledRectangle), tools::ToolOf(Control::Ellipse),
+    tools::ToolOf(Control::FilledEllipse), tools::ToolOf(Control::Eraser),
+    tools::ToolOf(Control::ColourEraser),
 };
 
 // A picture every tool changes in its own way with CurrentColour 0: black above row 45,
@@ -55,7 +57,7 @@ TEST_F(ToolTest, EntryShowsTheUndoPageUntilThePointerMoves) {
 }
 
 TEST_F(ToolTest, UndoByBothButtonsTwiceForEveryTool) {
-  for (const NamedTool& tool : kTools) {
+  for (const tools::Tool& tool : kTools) {
     SCOPED_TRACE(tool.name);
     SetPicture(TwoBands);
     const display::Page before = PageData(5);
@@ -94,7 +96,7 @@ TEST_F(ToolTest, UndoTakesBackOnlyTheLastStroke) {
 
 TEST_F(ToolTest, TheRightButtonEndsADragWithoutCommitting) {
   UseColour(4);
-  for (const NamedTool& tool : kTools) {
+  for (const tools::Tool& tool : kTools) {
     SCOPED_TRACE(tool.name);
     SetPicture(TwoBands);
     const display::Page before = PageData(5);
@@ -125,14 +127,30 @@ TEST_F(ToolTest, TheMainLoopStartsEachToolWithTheButtonStillHeld) {
   // Held on from the button press, the first iteration starts a stroke on the button's spot:
   // the main loop's pass reads the first step, the tool the rest.
   const auto stripes = [](int x, int) { return x % 2 ? 0 : 4; };
+  // Pixels, from the press, that tell the button's own tool from the others after the drag
+  // in colour 0 over the stripes (4 on the even columns the drawing tools are seen on).
+  struct Mark {
+    int dx, dy, colour;
+  };
+  const std::map<Control, std::vector<Mark>> marks = {
+      {Control::Line, {{6, 10, 0}, {12, 0, 4}}},
+      {Control::Rectangle, {{12, 0, 0}, {6, 10, 4}}},
+      {Control::FilledRectangle, {{6, 10, 0}, {12, 0, 0}, {-6, 0, 4}}},
+      {Control::Ellipse, {{12, 0, 0}, {0, 0, 4}, {6, 10, 4}}},
+      {Control::FilledEllipse, {{0, 0, 0}, {-6, 0, 0}}},
+      {Control::Eraser, {{0, 0, 15}, {1, 0, 15}}},
+      {Control::ColourEraser, {{0, 0, 4}, {1, 0, 15}}},
+  };
   std::vector<display::Page> results;
-  for (const NamedTool& tool : kTools) {
+  for (const tools::Tool& tool : kTools) {
     SCOPED_TRACE(tool.name);
     const shell::ButtonBox box = shell::BoxOf(tool.button);
     const int x = box.x0 + 10, y = box.y0 + 10;
     const std::vector<Step> steps = {Held(x, y), Held(x, y), Held(x + 12, y + 20),
                                      Up(x + 12, y + 20), Right(x + 12, y + 20)};
     const display::Page started = StartFromMainLoop(tool, steps, stripes);
+    for (const Mark& m : marks.at(tool.button))
+      EXPECT_EQ(PixelOf(started, x + m.dx, y + m.dy), m.colour) << m.dx << "," << m.dy;
     for (const display::Page& other : results) EXPECT_FALSE(other == started);
     results.push_back(started);
   }
