@@ -12,6 +12,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "machine/headless/headless_machine.h"
+#include "program/program.h"
 #include "ratios.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
@@ -29,9 +30,7 @@ machine::HeadlessMachine& Headless() {
 
 // A fresh canvas with the pen of the benchmark, as the line tool shows it on entry.
 void FreshCanvas() {
-  display::Reset();
-  input::Reset();
-  shell::Reset();
+  program::ResetRun();
   display::ChooseScreenPages();  // the graphics mode, so the pointer reads in pixels
   shell::State().penSize = kPenSize;
   shell::State().currentColour = 4;
@@ -128,9 +127,7 @@ void SprayDots(display::Point at) {
 
 // The scene on the saved page; the fill starts at (0, 0), white in both.
 void PrepareFill(FillScene scene) {
-  display::Reset();
-  input::Reset();
-  shell::Reset();
+  program::ResetRun();
   display::ChooseScreenPages();
   display::ChooseScreenPages(kSavedPage, 0);
   display::ClearPage();

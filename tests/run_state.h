@@ -5,19 +5,8 @@
 #include <utility>
 
 #include "machine/machine.h"
-#include "replay/replay_run.h"
+#include "program/program.h"
 #include "sound/sound.h"
-#include "tools/tools.h"
-
-// Everything but the machine back to the start of a run. Works under the installed machine's
-// audio lock, so the machine to run on is installed first.
-inline void ResetRunState() {
-  // The random sequence, the display, input, sound and shell, as a replay starts its run.
-  replay::ResetProgramState();
-  // The tools' stores outlive a stroke: the last cut block, the last fill's seeds.
-  tools::BlockBuffer() = {};
-  std::construct_at(&tools::TheFillStack());  // in place: far too big for a temporary
-}
 
 // Installs a new M made from `args` over the old machine, resets all other run state, and puts
 // the sound player on the speaker timer (sound waits would never end without it).
@@ -26,7 +15,7 @@ M& FreshRun(Args&&... args) {
   auto owned = std::make_unique<M>(std::forward<Args>(args)...);
   M& host = *owned;
   machine::Install(std::move(owned));
-  ResetRunState();
+  program::ResetRun();
   host.SetStepTimerHandler(&sound::Player());
   return host;
 }

@@ -14,6 +14,10 @@ void MainLoopPass();
 // Passes without end: the program ends inside QUIT.
 [[noreturn]] void MainLoop();
 
+// Every subsystem's state back to the start of a run, as a new process has it; the machine is
+// the host's own. Works under the installed machine's audio lock.
+void ResetRun();
+
 // Start-up, then the main loop. Never returns: the run ends by throwing core::ProgramEnd
 // (QUIT, the window closed) or core::Failure (a fault nothing catches, such as a missing
 // intro picture).

@@ -5,29 +5,16 @@
 #include <stdexcept>
 
 #include "core/failure.h"
-#include "core/random.h"
-#include "display/display.h"
-#include "input/input.h"
 #include "program/program.h"
-#include "shell/shell.h"
-#include "sound/sound.h"
 
 namespace replay {
-
-void ResetProgramState() {
-  core::ResetRandom();
-  display::Reset();
-  input::Reset();
-  sound::Reset();
-  shell::Reset();
-}
 
 ReplayMachine& PrepareRun(Script script) {
   auto owned = std::make_unique<ReplayMachine>(std::move(script));
   ReplayMachine& host = *owned;
   // The old machine goes first: the sound state it drove is reset below.
   machine::Install(std::move(owned));
-  ResetProgramState();
+  program::ResetRun();
   return host;
 }
 

@@ -12,9 +12,6 @@
 
 namespace replay {
 
-// Every subsystem's state back to the start of a run.
-void ResetProgramState();
-
 // Installs a replay machine for the script on freshly reset program state. It stays installed
 // after the run, so its frames and sound log can be looked at.
 ReplayMachine& PrepareRun(Script script);

@@ -140,6 +140,10 @@ struct FillQueue {
 // The run's one queue.
 FillQueue& FillStack();
 
+// The tools' stores back to the start of a run (tests): the last cut block, the last fill's
+// seeds.
+void Reset();
+
 // Recolours with CurrentColour the region of the active page's pixel at `at`, connected
 // through left, right, up and down neighbours.
 void SeedFill(Point at);

@@ -13,6 +13,7 @@
 #include "machine/headless/headless_machine.h"
 #include "machine/sdl/key_map.h"
 #include "machine/sdl/sdl_machine.h"
+#include "program/program.h"
 
 namespace {
 
@@ -127,9 +128,8 @@ class SdlKeyEventsTest : public testing::Test {
     auto owned = std::make_unique<machine::SdlMachine>();
     sdl = owned.get();
     machine::Install(std::move(owned));
-    display::Reset();
+    program::ResetRun();
     display::ChooseScreenPages();  // the pointer speaks in pixels of the graphics mode
-    input::Reset();
   }
   void TearDown() override {
     machine::Install(std::make_unique<machine::HeadlessMachine>());
