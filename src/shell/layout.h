@@ -34,6 +34,8 @@ enum class Control : uint8_t {
 };
 
 inline constexpr int kDeskColour = 7;
+// Labels, names and messages: this colour on black cells.
+inline constexpr int kTextColour = 9;
 
 // --- The tool buttons ----------------------------------------------------------------------
 // Each icon lies inside its own button, so the icons may be drawn in any order.

@@ -17,7 +17,6 @@ namespace {
 using display::Point;
 using namespace steps;
 
-constexpr int kLabelColour = 9;
 
 constexpr DrawStep Raised(const ButtonBox& box) {
   return MakeStep(DrawOp::RaisedBevel, P(box.x0, box.y0), P(box.x1, box.y1));
@@ -107,7 +106,7 @@ constexpr DrawStep kPanelSteps[] = {
 };
 
 constexpr DrawStep kNameFieldSteps[] = {
-    TextColour(kLabelColour),
+    TextColour(kTextColour),
     Text(kNameLabelCell.row, kNameLabelCell.column, kNameLabel),
     Sunken(kNameLabelFrame),
     Text(kNameRowCell.row, kNameRowCell.column, kNameRowBlank),
@@ -169,7 +168,7 @@ constexpr DrawStep kMessagePanelSteps[] = {
     FilledBox(2, 84, 317, 115, kDeskColour),
     Raised({2, 84, 317, 115}),
     // The change of page pair has set the text colour back to 15.
-    TextColour(kLabelColour),
+    TextColour(kTextColour),
     Text(12, 10, kMessageTitle),
     Text(14, 2, kMessageEntryBlank),
     Sunken({71, 87, 232, 96}),

@@ -44,37 +44,44 @@ void FileErrorReturn() {
   ReturnToMainScreen();
 }
 
+// Runs a command's file step. A file failure abandons the command with its answer and says
+// so; any other failure goes on up.
+template <typename Step>
+bool FileStepDone(Step step) {
+  try {
+    step();
+    return true;
+  } catch (const core::Failure& failure) {
+    if (!IsFileFailure(failure)) throw;
+    FileErrorReturn();
+    return false;
+  }
+}
+
 void SaveCommand() {
   BeginButtonAction(Control::Save);
   NameIfNone();
-  try {
+  const bool saved = FileStepDone([] {
     // The undo page and the screen both become the picture, which the files are written from.
     display::CopyPage(kPicturePage, kUndoPage);
     display::CopyPage(kUndoPage, kDisplayPage);
     // All four files are replaced together or not at all.
     pictures::SavePlanePicture(State().pictureName, pictures::kPictureExtension);
-  } catch (const core::Failure& failure) {
-    if (!IsFileFailure(failure)) throw;
-    FileErrorReturn();
-    return;
-  }
-  ReturnToMainScreen();
+  });
+  if (saved) ReturnToMainScreen();
 }
 
 void LoadCommand() {
   BeginButtonAction(Control::Load);
   NameIfNone();
-  try {
+  // The picture and undo pages are untouched until all four planes are in.
+  const bool loaded = FileStepDone([] {
     // The picture builds up plane by plane on a black screen.
     display::ChooseScreenPages(kDisplayPage, kDisplayPage);
     display::ClearPage();
     pictures::LoadPlanePicture(State().pictureName, pictures::kPictureExtension);
-  } catch (const core::Failure& failure) {
-    if (!IsFileFailure(failure)) throw;
-    // The picture and undo pages are untouched until all four planes are in.
-    FileErrorReturn();
-    return;
-  }
+  });
+  if (!loaded) return;
   display::ChooseScreenPages(kPicturePage, kDisplayPage);
   display::ClearPage();
   display::ChooseScreenPages(kDisplayPage, kDisplayPage);

@@ -14,7 +14,6 @@ namespace shell {
 
 namespace {
 
-constexpr int kEntryColour = 9;
 constexpr std::string_view kEntryLabel = " ENTER FILE NAME: ";
 constexpr int kBlockCode = 219;  // a solid cell
 constexpr int kBackspace = 8;
@@ -41,7 +40,7 @@ void EnterPictureName() {
   core::Text& name = State().pictureName;
   display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   input::HidePointer();
-  display::SetTextColour(kEntryColour);
+  display::SetTextColour(kTextColour);
   PrintAt(kNameLabelCell.row, kNameLabelCell.column, kEntryLabel);
   PrintAt(kNameRowCell.row, kNameRowCell.column, kNameRowBlank);
   PrintAt(kNameTextCell.row, kNameTextCell.column, name);

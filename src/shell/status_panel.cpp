@@ -16,8 +16,6 @@ namespace shell {
 
 namespace {
 
-constexpr int kDesk = 7;
-constexpr int kLabelColour = 9;
 constexpr int kUnsetBrushShape = 0;
 constexpr int kSingleDotBrushShape = 12;
 
@@ -43,17 +41,17 @@ void RefreshStatusPanel() {
   ShellState& s = State();
   display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   input::HidePointer();
-  display::SetTextColour(kLabelColour);
+  display::SetTextColour(kTextColour);
 
   FillBox(kColourWell, s.currentColour);
 
-  FillBox(kPenSizeMarkStrip, kDesk);
+  FillBox(kPenSizeMarkStrip, kDeskColour);
   if (s.penSize >= 0 && s.penSize < static_cast<int>(kPenSizeMarks.size()))
     DrawMark(kPenSizeMarks[s.penSize]);
 
   // Only at start-up: no picker ever chooses shape 0.
   if (s.brushShape == kUnsetBrushShape) s.brushShape = kSingleDotBrushShape;
-  for (const ButtonBox& strip : kBrushShapeMarkStrips) FillBox(strip, kDesk);
+  for (const ButtonBox& strip : kBrushShapeMarkStrips) FillBox(strip, kDeskColour);
   if (s.brushShape >= 1 && s.brushShape <= static_cast<int>(kBrushShapeMarks.size()))
     DrawMark(kBrushShapeMarks[s.brushShape - 1]);
 

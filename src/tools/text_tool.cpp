@@ -17,7 +17,6 @@ namespace tools {
 
 namespace {
 
-constexpr int kEntryColour = 9;
 constexpr int kEntryRow = 14;
 constexpr int kEntryColumn = 3;
 constexpr int kLongestMessage = 35;
@@ -49,7 +48,7 @@ bool Accepted(const core::Text& u) {
 std::optional<core::Text> EnterMessage() {
   display::CopyPage(kMessagePage, kDisplayPage);
   shell::RefreshStatusPanel();
-  display::SetTextColour(kEntryColour);
+  display::SetTextColour(shell::kTextColour);
   int blinkCounter = 0;
   core::Text message;
   core::Text key;
