@@ -18,12 +18,13 @@ cmake=$1 build=$2 draw=$3
 require_display_tools
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quortel install-XXXXXX")
+plain_config=$(mktemp -d "${TMPDIR:-/tmp}/quortel-settings.XXXXXX")
 xvfb_pid= app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
-  rm -rf "$work"
+  rm -rf "$work" "$plain_config"
 }
 trap cleanup EXIT
 fail() {
@@ -104,8 +105,10 @@ check_run() {
   echo "ran in $folder"
 }
 # The launcher started directly, as from a shell.
+# Under a timeout: a launcher stuck on a file in the folder must not outlive the test.
+launch_quortel() { timeout 40 "$prefix/bin/quortel"; }
 run_launcher() {
-  paint=$prefix/bin/quortel
+  paint=launch_quortel
   start_program "$work"
   check_run "$1"
 }
@@ -123,21 +126,70 @@ else
   run_launcher "$HOME/Pictures/Quortel Paint"
 fi
 
-# The pictures folder that user-dirs.dirs names: its escapes undone, the last line winning,
-# comments and other folders passed over; in a settings folder with a space, which the shell
-# snippets of xdg-user-dir cannot read.
+# --- The pictures folder that user-dirs.dirs names -----------------------------------------
+# Read as text, never run: its escapes undone, the last line winning, comments and other
+# folders passed over, and a command in it never run (the folder is then the literal value, or
+# ~/Pictures when the value is neither "$HOME/..." nor absolute). In a settings folder with a
+# space. Each case: the settings on stdin, the pictures folder expected.
 export XDG_CONFIG_HOME="$work/config dir"
 mkdir -p "$XDG_CONFIG_HOME"
-cat >"$XDG_CONFIG_HOME/user-dirs.dirs" <<'EOF'
+cd "$work" || fail "cannot enter $work"
+settings_case() {
+  cat >"$XDG_CONFIG_HOME/user-dirs.dirs"
+  run_launcher "$1/Quortel Paint"
+  for ran in "$work/pwned" "$HOME/pwned"; do
+    [ -e "$ran" ] && fail "a command in user-dirs.dirs was run: $ran exists"
+  done
+}
+settings_case "$HOME/Kid's \"best\" \$art" <<'EOF'
 # XDG_PICTURES_DIR="$HOME/Commented"
 XDG_DESKTOP_DIR="$HOME/Desktop"
 XDG_PICTURES_DIR="$HOME/Overridden"
 XDG_PICTURES_DIR="$HOME/Kid's \"best\" \$art"
 EOF
+settings_case "$work/shared pictures" <<EOF
+XDG_PICTURES_DIR="$work/shared pictures"
+EOF
+# Commands, in a settings folder without a space, which a program sourcing the file would reach.
+export XDG_CONFIG_HOME=$plain_config
+settings_case "$HOME/Pictures" <<'EOF'
+XDG_PICTURES_DIR="$(touch "$HOME/pwned")"
+EOF
+settings_case "$HOME/Pictures" <<'EOF'
+XDG_PICTURES_DIR="`touch pwned`"
+EOF
+settings_case "$HOME/Art" <<'EOF'
+touch pwned
+XDG_PICTURES_DIR="$HOME/Art"
+EOF
+settings_case "$HOME/Art \$(touch pwned)" <<'EOF'
+XDG_PICTURES_DIR="$HOME/Art $(touch pwned)"
+EOF
+export XDG_CONFIG_HOME="$work/config dir"
 art="$HOME/Kid's \"best\" \$art/Quortel Paint"
-run_launcher "$art"
-printf 'XDG_PICTURES_DIR="%s"\n' "$work/shared pictures" >"$XDG_CONFIG_HOME/user-dirs.dirs"
-run_launcher "$work/shared pictures/Quortel Paint"
+
+# --- "Quortel Paint" as a link ---------------------------------------------------------------
+# The user's own link is followed (their pictures on another disk, say); one made by another
+# user is refused before anything is written.
+printf 'XDG_PICTURES_DIR="%s"\n' "$work/linked pictures" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+mkdir -p "$work/linked pictures" "$work/other disk"
+ln -s "$work/other disk" "$work/linked pictures/Quortel Paint"
+run_launcher "$work/other disk"
+if [ "$(id -u)" = 0 ] && getent passwd nobody >/dev/null; then
+  printf 'XDG_PICTURES_DIR="%s"\n' "$work/shared" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+  mkdir -p "$work/shared" "$work/theirs"
+  ln -s "$work/theirs" "$work/shared/Quortel Paint"
+  chown -h nobody "$work/shared/Quortel Paint"
+  timeout 20 "$prefix/bin/quortel" >"$work/app.out" 2>"$work/app.err"
+  status=$?
+  [ "$status" = 1 ] || fail "a link made by another user: the launcher gave status $status, not 1"
+  grep -q 'link made by another user' "$work/app.err" ||
+    fail "a link made by another user: no message: $(cat "$work/app.err")"
+  [ -z "$(ls -A "$work/theirs")" ] || fail "the launcher wrote through another user's link"
+  echo "refused a link made by another user"
+else
+  echo "not root: a link made by another user is not tried"
+fi
 
 # --- The second run in the same folder ------------------------------------------------------
 printf 'ChooseScreenPages 0 0\nDrawLine 10 10 100 80 12 filled\n' >"$work/rose.txt"
@@ -154,5 +206,59 @@ run_launcher "$art"
 for k in 0 1 2 3; do
   cmp -s "$work/saved/ROSE$k.GRA" "$art/ROSE$k.GRA" || fail "ROSE$k.GRA was changed"
   [ "$(date -r "$art/ROSE$k.GRA" +%Y)" = 2001 ] || fail "ROSE$k.GRA was written again"
+done
+
+# --- Bad intro pictures ------------------------------------------------------------------------
+# Whatever stands at an intro picture's name is never read unless a regular file, never written
+# through, and gives way to a fresh copy; nothing outside the folder changes, a child's files in
+# a folder there are moved aside, never lost, and no temporary is left. Each case: what is
+# planted, and the intro picture it replaces.
+outside="$work/outside home"
+mkdir -p "$outside"
+printf 'export PATH\n' >"$outside/.bashrc"
+printf 'umask 022\n' >"$outside/.profile"
+plant() {
+  local target="$art/$2"
+  rm -f "$target"
+  case $1 in
+    link-to-file) ln -s "$outside/.bashrc" "$target" ;;
+    link-to-folder) ln -s "$outside" "$target" ;;
+    dangling-link) ln -s "$outside/.made" "$target" ;;
+    hard-link) ln "$outside/.profile" "$target" ;;
+    fifo) mkfifo "$target" ;;
+    empty-folder) mkdir "$target" ;;
+    folder) mkdir "$target" && printf 'drawing\n' >"$target/SUN0.GRA" ;;
+    damaged) head -c 1000 "$prefix/share/quortel-paint/pictures/$2" >"$target" ;;
+    missing) ;;
+  esac
+}
+outside_state() {
+  (cd "$outside" && find . -printf '%p %y %m %l\n' | sort && find . -type f -exec md5sum {} + | sort)
+}
+cases=(link-to-file:MORVIX0.ART link-to-folder:MORVIX1.ART dangling-link:MORVIX2.ART
+       hard-link:MORVIX3.ART fifo:QUORTEL0.ART empty-folder:QUORTEL1.ART folder:QUORTEL2.ART
+       damaged:QUORTEL3.ART missing:MORVIX1.ART)
+for row in "${cases[@]}"; do
+  kind=${row%%:*} name=${row#*:}
+  echo "planted: $kind at $name"
+  plant "$kind" "$name" || fail "cannot plant $kind at $name"
+  before=$(outside_state)
+  run_launcher "$art"
+  for intro_name in "${intro_names[@]}"; do
+    [ -f "$art/$intro_name" ] && [ ! -L "$art/$intro_name" ] ||
+      fail "$kind: $intro_name is not a regular file"
+  done
+  [ "$(stat -c %h "$art/$name")" = 1 ] || fail "$kind: $name still shares its data"
+  [ "$(outside_state)" = "$before" ] || fail "$kind: the launcher changed files outside the folder"
+  left=$(cd "$art" && find . -mindepth 1 -maxdepth 1 -name '.*' ! -name '.* (moved aside)')
+  [ -z "$left" ] || fail "$kind: left behind: $left"
+  [ "$kind" != folder ] || grep -q "moved aside" "$work/app.err" ||
+    fail "$kind: the launcher did not say where the folder went"
+done
+aside="$art/.QUORTEL2.ART (moved aside)"
+[ "$(cat "$aside/SUN0.GRA" 2>/dev/null)" = drawing ] || fail "the child's file in a folder was lost"
+[ ! -e "$art/.QUORTEL1.ART (moved aside)" ] || fail "an empty folder was moved aside, not removed"
+for k in 0 1 2 3; do
+  cmp -s "$work/saved/ROSE$k.GRA" "$art/ROSE$k.GRA" || fail "ROSE$k.GRA was changed"
 done
 echo "PASSED"
