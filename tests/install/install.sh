@@ -4,8 +4,9 @@
 # final path; installed under a prefix with a space and a "$" in it, the desktop entry's
 # command (run by gio, as the menus do) gives a fresh user "Quortel Paint" in their pictures
 # folder with the intro pictures, and the program's window comes up running there; the
-# pictures folder follows user-dirs.dirs; a second run brings back damaged or missing intro
-# pictures and leaves a saved picture as it was.
+# pictures folder follows user-dirs.dirs, read as text and never run; a second run brings back
+# damaged or missing intro pictures and leaves a saved picture as it was; links, pipes and
+# folders planted in the pictures folder are replaced without being followed or read.
 #
 #   install.sh CMAKE BUILD_DIR DRAW
 #
@@ -104,8 +105,8 @@ check_run() {
   app_pid=
   echo "ran in $folder"
 }
-# The launcher started directly, as from a shell.
-# Under a timeout: a launcher stuck on a file in the folder must not outlive the test.
+# The launcher started directly, as from a shell, under a timeout: one stuck on a file in the
+# folder must not outlive the test.
 launch_quortel() { timeout 40 "$prefix/bin/quortel"; }
 run_launcher() {
   paint=launch_quortel
