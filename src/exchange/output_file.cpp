@@ -104,6 +104,11 @@ bool OutputFile::Write(const void* data, size_t size) {
   return false;
 }
 
+bool OutputFile::WriteAtStart(const void* data, size_t size) {
+  if (stream_ && std::fseek(stream_, 0, SEEK_SET) != 0 && writeError_ == 0) writeError_ = errno;
+  return writeError_ == 0 && Write(data, size);
+}
+
 bool OutputFile::Commit(std::string& error) {
   if (!stream_) return Fail("not written", error);
   errno = 0;

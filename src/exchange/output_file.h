@@ -26,6 +26,8 @@ class OutputFile {
   std::FILE* Stream() const { return stream_; }
   // Bytes to the file; a write that fails also makes Commit fail, with its reason.
   bool Write(const void* data, size_t size);
+  // The same over the first bytes written, as a header whose sizes came last.
+  bool WriteAtStart(const void* data, size_t size);
   // Flushes and syncs what was written and puts it in place. False with `error` set when any
   // of it failed, the old file then left as it was.
   bool Commit(std::string& error);
