@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--rate") {
       if (i + 1 >= argc || !ParseNumber(argv[++i], 8000, 192000, rate)) return Usage();
     } else if (arg == "--wav") {
-      if (i + 1 >= argc) return Usage();
+      if (i + 1 >= argc || *argv[i + 1] == '\0') return Usage();
       wav = argv[++i];
     } else if (arg == "--tone") {
       Item tone;
@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quortel-tune: %s: tone %d Hz for %g ticks\n", failure.what(),
                      item.frequency, item.duration);
       } else {
-        std::fprintf(stderr, "quortel-tune: %s: tune \"%s\"\n", failure.what(), item.tune.c_str());
+        std::fprintf(stderr, "quortel-tune: %s: tune \"%s\"\n", failure.what(),
+                     arguments::Printable(item.tune).c_str());
       }
       return 1;
     }
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
               StepSeconds(idle - first));
 
   if (!wav.empty() && (!writing || !output.Finish(wavError))) {
-    std::fprintf(stderr, "quortel-tune: cannot write %s\n", wavError.c_str());
+    std::fprintf(stderr, "quortel-tune: cannot write %s\n", arguments::Printable(wavError).c_str());
     return 1;
   }
   return 0;
