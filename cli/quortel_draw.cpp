@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   using arguments::ParseInteger;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((arg == "--png" || arg == "--planes") && i + 1 < argc) {
+    if ((arg == "--png" || arg == "--planes") && i + 1 < argc && *argv[i + 1] != '\0') {
       (arg == "--png" ? png : planes) = argv[++i];
     } else if (arg == "--part" && i + 4 < argc &&
                ParseInteger(argv[i + 1], 0, machine::kPageWidth - 1, part.x) &&
@@ -76,27 +76,30 @@ int main(int argc, char** argv) {
   }
   if (scriptPath.empty() || (png.empty() && !shape.Plain()))
     return arguments::ShowUsage(kUsage, false);
+  using arguments::Printable;
   std::ifstream file;
-  std::istream* script = arguments::OpenScript(scriptPath, file);
+  std::string why;
+  std::istream* script = arguments::OpenScript(scriptPath, file, why);
   if (!script) {
-    std::fprintf(stderr, "quortel-draw: cannot read %s\n", scriptPath.c_str());
+    std::fprintf(stderr, "quortel-draw: cannot read %s: %s\n", Printable(scriptPath).c_str(),
+                 why.c_str());
     return 1;
   }
 
   machine::Install(std::make_unique<machine::HeadlessMachine>());
   if (const auto error = draw_script::RunDrawScript(*script, std::cout)) {
-    std::fprintf(stderr, "quortel-draw: %s:%d: %s\n", scriptPath.c_str(), error->line,
-                 error->message.c_str());
+    std::fprintf(stderr, "quortel-draw: %s:%d: %s\n", Printable(scriptPath).c_str(),
+                 error->line, Printable(error->message).c_str());
     return 1;
   }
   std::string message;
   if (!png.empty() &&
       !exchange::WritePng(png, exchange::VisualPageFrame(), shape.Options(), message)) {
-    std::fprintf(stderr, "quortel-draw: %s\n", message.c_str());
+    std::fprintf(stderr, "quortel-draw: %s\n", Printable(message).c_str());
     return 1;
   }
   if (!planes.empty() && !exchange::SavePlanesAs(planes, message)) {
-    std::fprintf(stderr, "quortel-draw: %s\n", message.c_str());
+    std::fprintf(stderr, "quortel-draw: %s\n", Printable(message).c_str());
     return 1;
   }
   return 0;

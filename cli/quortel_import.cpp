@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "display/display.h"
 #include "exchange/exchange_command_line.h"
+#include "exchange/output_file.h"
 #include "exchange/picture_exchange.h"
 #include "pictures/pictures.h"
 
@@ -29,13 +30,14 @@ int main(int argc, char** argv) {
   exchange::ExchangeArguments args;
   if (const auto status = exchange::ReadExchangeArguments(argc, argv, kCommand, args))
     return *status;
-  if (!args.force)
-    for (int k = 0; k < display::kPlaneCount; ++k) {
-      const std::string file = pictures::PlaneFileName(args.name, k, pictures::kPictureExtension);
-      if (exchange::PathExists(file))
-        return exchange::Refuse(kProgram,
-                                file + " exists; --force replaces the picture " + args.name);
-    }
+  for (int k = 0; k < display::kPlaneCount; ++k) {
+    const std::string file = pictures::PlaneFileName(args.name, k, pictures::kPictureExtension);
+    std::string why;
+    if (!args.force && exchange::PathExists(file))
+      return exchange::Refuse(kProgram,
+                              file + " exists; --force replaces the picture " + args.name);
+    if (!exchange::MayReplace(file, why)) return exchange::Refuse(kProgram, why);
+  }
 
   std::string error;
   if (!exchange::ReadPngOntoPage(args.operands[0], error))

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "arguments/command_line.h"
+#include "exchange/output_file.h"
 #include "replay/replay_run.h"
 #include "replay/replay_script.h"
 
@@ -32,10 +34,11 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  using arguments::Printable;
   std::string soundLog, frames, scriptPath;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((arg == "--sound-log" || arg == "--frames") && i + 1 < argc) {
+    if ((arg == "--sound-log" || arg == "--frames") && i + 1 < argc && *argv[i + 1] != '\0') {
       (arg == "--sound-log" ? soundLog : frames) = argv[++i];
     } else if (arguments::AsksForHelp(arg)) {
       return arguments::ShowUsage(kUsage, true);
@@ -49,31 +52,32 @@ int main(int argc, char** argv) {
   replay::Script script;
   {
     std::ifstream file;
-    std::istream* in = arguments::OpenScript(scriptPath, file);
+    std::string why;
+    std::istream* in = arguments::OpenScript(scriptPath, file, why);
     if (!in) {
-      std::fprintf(stderr, "quortel-replay: cannot read %s\n", scriptPath.c_str());
+      std::fprintf(stderr, "quortel-replay: cannot read %s: %s\n", Printable(scriptPath).c_str(),
+                   why.c_str());
       return 2;
     }
     try {
       script = replay::ParseScript(*in);
     } catch (const replay::ScriptError& error) {
-      std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), error.line(), error.what());
+      std::fprintf(stderr, "%s:%d: %s\n", Printable(scriptPath).c_str(), error.line(),
+                   Printable(error.what()).c_str());
       return 2;
     }
   }
-  std::ofstream log;
-  if (!soundLog.empty()) {
-    log.open(soundLog);
-    if (!log) {
-      std::fprintf(stderr, "quortel-replay: cannot write %s\n", soundLog.c_str());
-      return 2;
-    }
+  exchange::OutputFile log;
+  std::string logError;
+  if (!soundLog.empty() && !log.Open(soundLog, logError)) {
+    std::fprintf(stderr, "quortel-replay: cannot write %s\n", Printable(logError).c_str());
+    return 2;
   }
   if (!frames.empty()) {
     std::error_code error;
     std::filesystem::create_directories(frames, error);
     if (error) {
-      std::fprintf(stderr, "quortel-replay: cannot make %s: %s\n", frames.c_str(),
+      std::fprintf(stderr, "quortel-replay: cannot make %s: %s\n", Printable(frames).c_str(),
                    error.message().c_str());
       return 2;
     }
@@ -82,11 +86,13 @@ int main(int argc, char** argv) {
   replay::ReplayMachine& host = replay::PrepareRun(std::move(script));
   if (!frames.empty()) host.WriteFramesTo(frames);
   const replay::RunOutcome outcome = replay::RunReplay(host);
-  if (log.is_open()) {
-    replay::WriteSoundLog(host.SoundLog(), log);
-    log.close();
-    if (!log) {
-      std::fprintf(stderr, "quortel-replay: cannot write %s\n", soundLog.c_str());
+  if (!soundLog.empty()) {
+    std::ostringstream lines;
+    replay::WriteSoundLog(host.SoundLog(), lines);
+    const std::string text = lines.str();
+    log.Write(text.data(), text.size());
+    if (!log.Commit(logError)) {
+      std::fprintf(stderr, "quortel-replay: cannot write %s\n", Printable(logError).c_str());
       return 1;
     }
   }
@@ -97,14 +103,14 @@ int main(int argc, char** argv) {
       std::puts("quit");
       break;
     case replay::RunEnd::Failed:
-      std::fprintf(stderr, "%s\n", outcome.message.c_str());
+      std::fprintf(stderr, "%s\n", Printable(outcome.message).c_str());
       break;
     case replay::RunEnd::ActionFailed:
       if (outcome.line > 0) {
-        std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), outcome.line,
-                     outcome.message.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", Printable(scriptPath).c_str(), outcome.line,
+                     Printable(outcome.message).c_str());
       } else {
-        std::fprintf(stderr, "quortel-replay: %s\n", outcome.message.c_str());
+        std::fprintf(stderr, "quortel-replay: %s\n", Printable(outcome.message).c_str());
       }
       break;
   }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "arguments/command_line.h"
 #include "arguments/integer.h"
 #include "core/failure.h"
+#include "exchange/output_file.h"
 #include "machine/headless/headless_machine.h"
 #include "sound/sound.h"
 
@@ -52,8 +52,8 @@ void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-bool WriteWav(const std::string& name, const std::vector<float>& samples, int rate) {
-  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+std::string WavHeader(uint64_t sampleCount, int rate) {
+  const uint32_t dataBytes = static_cast<uint32_t>(sampleCount * 2);
   std::string bytes = "RIFF";
   PutLittleEndian(bytes, 36 + dataBytes, 4);
   bytes += "WAVEfmt ";
@@ -66,15 +66,62 @@ bool WriteWav(const std::string& name, const std::vector<float>& samples, int ra
   PutLittleEndian(bytes, 16, 2);        // bits a sample
   bytes += "data";
   PutLittleEndian(bytes, dataBytes, 4);
-  for (const float s : samples) {
-    const long v = std::lround(std::fmax(-1.0f, std::fmin(1.0f, s)) * 32767.0f);
-    PutLittleEndian(bytes, static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
-  }
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
+  return bytes;
 }
+
+// The WAV file written as the sound is rendered, so a long tune is never held whole: the
+// header goes in again with its sizes once the last sample is known.
+class WavOutput {
+ public:
+  bool Open(const std::string& path, int rate, std::string& error) {
+    rate_ = rate;
+    if (!file_.Open(path, error)) return false;
+    const std::string header = WavHeader(0, rate_);
+    file_.Write(header.data(), header.size());
+    return true;
+  }
+  void Add(const std::vector<float>& samples) {
+    std::string bytes;
+    bytes.reserve(samples.size() * 2);
+    for (const float s : samples) {
+      const long v = std::lround(std::fmax(-1.0f, std::fmin(1.0f, s)) * 32767.0f);
+      PutLittleEndian(bytes, static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
+    }
+    file_.Write(bytes.data(), bytes.size());
+    count_ += samples.size();
+  }
+  bool Finish(std::string& error) {
+    const std::string header = WavHeader(count_, rate_);
+    file_.WriteAtStart(header.data(), header.size());
+    return file_.Commit(error);
+  }
+
+ private:
+  exchange::OutputFile file_;
+  int rate_ = 0;
+  uint64_t count_ = 0;
+};
+
+// Hands each poll's samples on, to the WAV file or to no one, so they never pile up.
+class TuneMachine : public machine::HeadlessMachine {
+ public:
+  explicit TuneMachine(WavOutput* wav) : wav_(wav) {}
+  void WaitPoll() override {
+    HeadlessMachine::WaitPoll();
+    PassOnSound();
+  }
+  void PassSlot() override {
+    HeadlessMachine::PassSlot();
+    PassOnSound();
+  }
+  void PassOnSound() {
+    if (wav_) wav_->Add(CapturedAudio());
+    ClearCapturedAudio();
+  }
+
+ private:
+  WavOutput* wav_;
+};
 
 double StepSeconds(int64_t steps) {
   return static_cast<double>(steps * machine::kTimerTicksPerStep) / machine::kTimerHz;
@@ -95,7 +142,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--rate") {
       if (i + 1 >= argc || !ParseNumber(argv[++i], 8000, 192000, rate)) return Usage();
     } else if (arg == "--wav") {
-      if (i + 1 >= argc) return Usage();
+      if (i + 1 >= argc || *argv[i + 1] == '\0') return Usage();
       wav = argv[++i];
     } else if (arg == "--tone") {
       Item tone;
@@ -114,8 +161,12 @@ int main(int argc, char** argv) {
   }
   if (items.empty()) return Usage();
 
-  auto owned = std::make_unique<machine::HeadlessMachine>();
-  machine::HeadlessMachine& host = *owned;
+  // A file that cannot be written is told of after the listing, as it always was.
+  WavOutput output;
+  std::string wavError;
+  const bool writing = !wav.empty() && output.Open(wav, rate, wavError);
+  auto owned = std::make_unique<TuneMachine>(writing ? &output : nullptr);
+  TuneMachine& host = *owned;
   machine::Install(std::move(owned));
   host.CaptureAudio(rate);
   host.SetStepTimerHandler(&sound::Player());
@@ -132,7 +183,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quortel-tune: %s: tone %d Hz for %g ticks\n", failure.what(),
                      item.frequency, item.duration);
       } else {
-        std::fprintf(stderr, "quortel-tune: %s: tune \"%s\"\n", failure.what(), item.tune.c_str());
+        std::fprintf(stderr, "quortel-tune: %s: tune \"%s\"\n", failure.what(),
+                     arguments::Printable(item.tune).c_str());
       }
       return 1;
     }
@@ -140,6 +192,7 @@ int main(int argc, char** argv) {
   while (sound::WaitingEntries() != 0 || sound::StepsLeft() != 0) host.WaitPoll();
   const int64_t idle = host.Steps();
   host.Advance(kTailMicroseconds);
+  host.PassOnSound();
 
   const auto& log = host.SoundLog();
   const int64_t first = log.empty() ? idle : log.front().step;
@@ -151,8 +204,8 @@ int main(int argc, char** argv) {
   std::printf("idle at step %lld (%.3f s)\n", static_cast<long long>(idle - first),
               StepSeconds(idle - first));
 
-  if (!wav.empty() && !WriteWav(wav, host.CapturedAudio(), rate)) {
-    std::fprintf(stderr, "quortel-tune: cannot write %s\n", wav.c_str());
+  if (!wav.empty() && (!writing || !output.Finish(wavError))) {
+    std::fprintf(stderr, "quortel-tune: cannot write %s\n", arguments::Printable(wavError).c_str());
     return 1;
   }
   return 0;

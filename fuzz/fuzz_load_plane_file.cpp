@@ -31,6 +31,24 @@ std::string& WorkDirectory() {
   return directory;
 }
 
+// The picture routines take plain names, so each input runs in the work directory; between
+// inputs the fuzzer's own directory is current again, where it reads relative corpus paths
+// and writes what it finds.
+int& HomeDirectory() {
+  static int fd = -1;
+  return fd;
+}
+void EnterWork() {
+  if (::chdir(WorkDirectory().c_str()) != 0) std::abort();
+}
+void LeaveWork() {
+  if (::fchdir(HomeDirectory()) != 0) std::abort();
+}
+[[noreturn]] void Fault() {
+  LeaveWork();
+  std::abort();
+}
+
 void RemoveWorkDirectory() {
   std::error_code ignored;
   std::filesystem::remove_all(WorkDirectory(), ignored);
@@ -38,10 +56,10 @@ void RemoveWorkDirectory() {
 
 void WriteWhole(const char* name, const uint8_t* data, size_t size) {
   const int fd = ::open(name, O_WRONLY | O_TRUNC);
-  if (fd < 0) std::abort();
+  if (fd < 0) Fault();
   for (size_t done = 0; done < size;) {
     const ssize_t n = ::write(fd, data + done, size - done);
-    if (n <= 0) std::abort();
+    if (n <= 0) Fault();
     done += static_cast<size_t>(n);
   }
   ::close(fd);
@@ -60,8 +78,10 @@ std::optional<std::vector<uint8_t>> Expected(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   machine::Install(std::make_unique<machine::HeadlessMachine>());
   std::string pattern = (std::filesystem::temp_directory_path() / "quortel-fuzz-planes-XXXXXX").string();
-  if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) std::abort();
+  HomeDirectory() = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (HomeDirectory() < 0 || !::mkdtemp(pattern.data())) std::abort();
   WorkDirectory() = pattern;
+  EnterWork();
   std::atexit(RemoveWorkDirectory);
   for (const char* name : {"F0.GRA", "F2.GRA"}) {
     const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -69,10 +89,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::close(fd);
   }
   if (::link("F0.GRA", "F1.GRA") != 0 || ::link("F0.GRA", "F3.GRA") != 0) std::abort();
+  LeaveWork();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  EnterWork();
   WriteWhole("F0.GRA", data, size);
   WriteWhole("F2.GRA", data, size == 0 ? 0 : size - 1);
   const auto whole = Expected(data, size);
@@ -80,9 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   try {
     const std::vector<uint8_t> loaded = pictures::LoadPlaneFile("F0.GRA");
-    if (!whole || loaded != *whole) std::abort();
+    if (!whole || loaded != *whole) Fault();
   } catch (const core::Failure& failure) {
-    if (whole || failure.code() != core::kBadFileMode) std::abort();
+    if (whole || failure.code() != core::kBadFileMode) Fault();
   }
 
   display::Reset();
@@ -106,12 +128,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     pictures::LoadPlanePicture("F", ".GRA");
-    if (fails) std::abort();
+    if (fails) Fault();
   } catch (const core::Failure& failure) {
-    if (!fails || failure.code() != core::kBadFileMode) std::abort();
+    if (!fails || failure.code() != core::kBadFileMode) Fault();
   }
-  if (!(s.pages[0] == expected)) std::abort();
+  if (!(s.pages[0] == expected)) Fault();
   for (int p = 1; p < display::kPageCount; ++p)
-    if (!(s.pages[p] == before)) std::abort();
+    if (!(s.pages[p] == before)) Fault();
+  LeaveWork();
   return 0;
 }

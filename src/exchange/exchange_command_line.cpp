@@ -50,7 +50,7 @@ std::optional<int> ReadExchangeArguments(int argc, char** argv, const ExchangeCo
 
 int Refuse(std::string_view program, const std::string& message) {
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
-               message.c_str());
+               arguments::Printable(message).c_str());
   return 1;
 }
 

@@ -1,16 +1,12 @@
 #include "exchange/page_png.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 
 #include "display/display.h"
+#include "exchange/output_file.h"
 #include "machine/pc/frame_image.h"
 #include "machine/pc/pointer_arrow.h"
 
@@ -30,14 +26,6 @@ bool PaletteIndex(uint32_t argb, uint8_t& index) {
   const auto found = std::find(machine::kPaletteArgb.begin(), machine::kPaletteArgb.end(), argb);
   index = static_cast<uint8_t>(found - machine::kPaletteArgb.begin());
   return found != machine::kPaletteArgb.end();
-}
-
-// The temporary file beside the target, so the rename cannot cross file systems.
-std::string BesidePath(const std::string& path) {
-  const std::filesystem::path target(path);
-  return (target.parent_path() /
-          ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part"))
-      .string();
 }
 
 }  // namespace
@@ -100,19 +88,16 @@ bool WritePng(const std::string& path, const Frame& frame, const PngOptions& opt
                                                        : PNG_FORMAT_RGB_COLORMAP;
   const bool indexed = options.colours == PngColours::Palette;
   if (indexed) image.colormap_entries = kPaletteSize;
-  const std::string written = options.replaceInOneStep ? BesidePath(path) : path;
-  if (!png_image_write_to_file(&image, written.c_str(), 0, pixels.data(), 0,
-                               indexed ? colormap.data() : nullptr)) {
+  OutputFile file;
+  if (!file.Open(path, error)) return false;
+  if (!options.syncToDisk) file.SkipSync();
+  if (!png_image_write_to_stdio(&image, file.Stream(), 0, pixels.data(), 0,
+                                indexed ? colormap.data() : nullptr)) {
     error = path + ": " + image.message;
     png_image_free(&image);
-    if (options.replaceInOneStep) std::remove(written.c_str());
     return false;
   }
-  if (options.replaceInOneStep && std::rename(written.c_str(), path.c_str()) != 0) {
-    error = path + ": " + std::strerror(errno);
-    std::remove(written.c_str());
-    return false;
-  }
+  return file.Commit(error);
   return true;
 }
 

@@ -38,14 +38,15 @@ struct PngOptions {
   int pngHeight = 0;
   PngColours colours = PngColours::Rgb;
   int transparent = -1;  // with Rgba, the palette colour that is see-through
-  // Written beside the path and renamed over it, so a failure leaves what was there.
-  bool replaceInOneStep = false;
+  // Synced to disk before it is put in place; only files no one has yet can do without.
+  bool syncToDisk = true;
 };
 
 // Of `from` pixels stretched over `to`, the one under the centre of pixel i.
 int64_t PixelUnderCentre(int64_t i, int64_t to, int64_t from);
 
-// False with `error` set when the file cannot be written.
+// Written through an OutputFile, so a failure leaves what was at `path` as it was. False with
+// `error` set when the file cannot be written.
 bool WritePng(const std::string& path, const Frame& frame, const PngOptions& options,
               std::string& error);
 

@@ -18,8 +18,7 @@ std::optional<std::string> PictureNameFrom(std::string_view argument);
 bool PathExists(const std::string& path);
 
 // How page 0 is exported: indexed in the 16 colours, 320x200 as stored, or 320n x 240n for a
-// scale n, where each pixel is n wide and 1.2n tall as the 4:3 screen shows it; replacing the
-// file in one step.
+// scale n, where each pixel is n wide and 1.2n tall as the 4:3 screen shows it.
 PngOptions ExportPngOptions(int scale);
 
 // Any PNG onto page 0, replacing all of it: fitted into the 4:3 screen with its own shape kept

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/failure.h"
+#include "exchange/output_file.h"
 #include "pictures/pictures.h"
 
 namespace exchange {
@@ -24,6 +25,12 @@ bool SavePlanesAs(const std::string& base, std::string& error) {
     error = "cannot write " + base + ": " + why;
     return false;
   };
+  for (int k = 0; k < machine::kPlaneCount; ++k) {
+    std::string why;
+    if (!MayReplace((path.parent_path() / pictures::PlaneFileName(stem, k, extension)).string(),
+                    why))
+      return fail(why);
+  }
   int home = -1;
   if (path.has_parent_path()) {
     home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -44,7 +44,10 @@ void ReplayMachine::FlushFrames() {
     std::string error;
     const exchange::Frame image = exchange::FrameOf(machine::PlanesInOrder(frame.planes.data()),
                                                     frame.arrowVisible, frame.arrowX, frame.arrowY);
-    if (!exchange::WritePng((framesDirectory_ / name).string(), image, {}, error)) {
+    // A run's frames are many and new: each is still whole or absent, but not synced.
+    exchange::PngOptions options;
+    options.syncToDisk = false;
+    if (!exchange::WritePng((framesDirectory_ / name).string(), image, options, error)) {
       throw ActionFailed{0, error};
     }
   }

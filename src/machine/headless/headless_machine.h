@@ -89,6 +89,8 @@ class HeadlessMachine : public Machine {
   // sample period from the moment capture began, heard about Speaker::kHalfStep samples late.
   void CaptureAudio(int sampleRate);
   const std::vector<float>& CapturedAudio() const { return captured_; }
+  // Lets go of the samples taken so far; the next ones follow on from them.
+  void ClearCapturedAudio() { captured_.clear(); }
 
  private:
   // Hands the renderer's steps to RunStep.
