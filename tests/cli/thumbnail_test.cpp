@@ -104,7 +104,7 @@ TEST_F(Thumbnail, BelowThatTheSameDrawingFitsTheSize) {
 TEST_F(Thumbnail, AnyPlaneFileStandsForTheWholePicture) {
   ASSERT_EQ(Thumb("-s 128 pics/CAT0.GRA out/zero.png"), 0) << err;
   const std::string zero = Read("out/zero.png");
-  for (const std::string input : {std::string("pics/CAT3.GRA"), (dir / "pics/CAT1.GRA").string()}) {
+  for (const std::string& input : {std::string("pics/CAT3.GRA"), (dir / "pics/CAT1.GRA").string()}) {
     SCOPED_TRACE(input);
     ASSERT_EQ(Thumb("-s 128 '" + input + "' '" + (dir / "out/other.png").string() + "'"), 0) << err;
     EXPECT_EQ(Read("out/other.png"), zero);

@@ -39,16 +39,6 @@ class OpenPictureTest : public RunningShellTest {
       WriteFile((folder / pictures::PlaneFileName("CAT", k, ".GRA")).string(),
                 PlaneFile(8000, planes[k]));
   }
-  static Bytes PlaneOf(display::PageIndex page, int k) {
-    const auto plane = display::ReadPagePlane(page, k);
-    return Bytes(plane.begin(), plane.end());
-  }
-  void ExpectOnTheMainScreen(const display::Page& screen) {
-    EXPECT_EQ(display::State().activePage, 0);
-    EXPECT_EQ(display::State().visualPage, 0);
-    EXPECT_TRUE(PageData(0) == screen);
-    EXPECT_EQ(Visibility(), 0);  // the hide on the way in balanced
-  }
 
   fs::path start;
   Bytes planes[4];
@@ -76,7 +66,7 @@ TEST_F(OpenPictureTest, ShowsThePictureFromItsFolder) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(PlaneOf(5, k), planes[k]) << "plane " << k;
     EXPECT_TRUE(PageData(6) == PageData(4));  // as after LOAD, an undo blanks the picture
     EXPECT_EQ(shell::State().pictureName, "CAT");
-    ExpectOnTheMainScreen(catScreen);
+    ExpectBackOnTheMainScreen(catScreen);
     RunOutSound();
     EXPECT_TRUE(Sounds().empty());  // no button was pressed
     shell::State().pictureName.clear();
@@ -113,7 +103,7 @@ TEST_F(OpenPictureTest, WhatCannotBeReadGetsTheAnswerOfAFailedLoad) {
     EXPECT_TRUE(PageData(5) == picture);
     EXPECT_TRUE(PageData(6) == undo);
     EXPECT_EQ(shell::State().pictureName, c.name);
-    ExpectOnTheMainScreen(*c.name ? catScreen : mainScreen);
+    ExpectBackOnTheMainScreen(*c.name ? catScreen : mainScreen);
     RunOutSound();
     EXPECT_EQ(Sounds(), kErrorTones);
     shell::State().pictureName.clear();
