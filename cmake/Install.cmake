@@ -1,7 +1,7 @@
 # What cmake --install puts where: the program (beside its own files, not on the PATH: it runs in
-# a folder holding its intro pictures), the intro pictures, the icon, the desktop entry and the
-# launcher `quortel`, which gives each user a pictures folder of their own and starts the
-# program there.
+# a folder holding its intro pictures), the intro pictures, the icon, the desktop entry, the
+# AppStream data, the picture type and its thumbnailer entry, and the launcher `quortel`, which
+# gives each user a pictures folder of their own and starts the program there.
 if(NOT TARGET quortel-paint)
   return()
 endif()
@@ -40,9 +40,11 @@ add_custom_target(icons ALL DEPENDS ${icon_files})
 # The menu starts the launcher by its absolute path, which only the install knows: the prefix
 # may be given to cmake --install. Written in the desktop entry's quoting: \ " $ ` escaped once
 # for the argument and the backslashes again for the string, % doubled.
+# Named by the program's id, which its AppStream data and the software centres go by.
+set(quortel_id io.github.quortel.Paint)
 install(CODE "set(quortel_bindir [[${CMAKE_INSTALL_BINDIR}]])
-set(quortel_desktop_in [[${PROJECT_SOURCE_DIR}/packaging/quortel-paint.desktop.in]])
-set(quortel_desktop [[${CMAKE_BINARY_DIR}/packaging/quortel-paint.desktop]])")
+set(quortel_desktop_in [[${PROJECT_SOURCE_DIR}/packaging/${quortel_id}.desktop.in]])
+set(quortel_desktop [[${CMAKE_BINARY_DIR}/packaging/${quortel_id}.desktop]])")
 install(CODE [[
   if(IS_ABSOLUTE "${quortel_bindir}")
     set(quortel_exec "${quortel_bindir}/quortel")
@@ -56,5 +58,20 @@ install(CODE [[
   string(REPLACE "%" "%%" quortel_exec "${quortel_exec}")
   configure_file("${quortel_desktop_in}" "${quortel_desktop}" @ONLY)
 ]])
-install(FILES ${CMAKE_BINARY_DIR}/packaging/quortel-paint.desktop
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${quortel_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# What software centres show: the release is the project's version.
+set(QUORTEL_RELEASE_DATE 2026-12-24)
+set(QUORTEL_HOMEPAGE https://github.com/quortel/quortel-paint)
+set(QUORTEL_HOMEPAGE_RAW https://raw.githubusercontent.com/quortel/quortel-paint/main)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/${quortel_id}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/packaging/${quortel_id}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${quortel_id}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Pictures the desktop knows: their type by name and first bytes, and their previews.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/quortel-paint.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/quortel-paint.thumbnailer
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)

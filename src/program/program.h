@@ -1,6 +1,8 @@
 #pragma once
 // The program itself, above the shell and the tools: start-up, the main loop that hands each
 // click to the action of its control, and the whole run on whatever machine is installed.
+#include <optional>
+#include <string>
 
 namespace program {
 
@@ -18,9 +20,14 @@ void MainLoopPass();
 // the host's own. Works under the installed machine's audio lock.
 void ResetRun();
 
-// Start-up, then the main loop. Never returns: the run ends by throwing core::ProgramEnd
-// (QUIT, the window closed) or core::Failure (a fault nothing catches, such as a missing
-// intro picture).
-[[noreturn]] void RunProgram();
+// After start-up, with the pointer still hidden: enters the folder of the picture whose plane
+// file the path names and loads it as LOAD does, the name in the name field; a path that
+// names no picture, or files LOAD cannot read, get LOAD's answer to a failure.
+void OpenPictureFile(const std::string& path);
+
+// Start-up, the picture file given opened, then the main loop. Never returns: the run ends by
+// throwing core::ProgramEnd (QUIT, the window closed) or core::Failure (a fault nothing
+// catches, such as a missing intro picture).
+[[noreturn]] void RunProgram(const std::optional<std::string>& pictureFile = std::nullopt);
 
 }  // namespace program

@@ -6,10 +6,11 @@
 
 namespace program {
 
-void RunProgram() {
+void RunProgram(const std::optional<std::string>& pictureFile) {
   // The speaker's timer works off the sound queue from the first tune on.
   machine::Host().SetStepTimerHandler(&sound::Player());
   StartUp();
+  if (pictureFile) OpenPictureFile(*pictureFile);
   // Start-up ends by showing the pointer.
   input::ShowPointer();
   MainLoop();

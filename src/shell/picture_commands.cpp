@@ -1,5 +1,7 @@
 // The five commands on the picture as a whole. None asks or shows anything: success and
 // failure are told by sounds. SAVE and LOAD are the only places that catch failures.
+#include <utility>
+
 #include "core/failure.h"
 #include "core/numbers.h"
 #include "core/random.h"
@@ -74,6 +76,11 @@ void SaveCommand() {
 void LoadCommand() {
   BeginButtonAction(Control::Load);
   NameIfNone();
+  LoadPicture(State().pictureName);
+}
+
+void LoadPicture(core::Text name) {
+  State().pictureName = std::move(name);
   // The picture and undo pages are untouched until all four planes are in.
   const bool loaded = FileStepDone([] {
     // The picture builds up plane by plane on a black screen.

@@ -87,6 +87,9 @@ inline constexpr int kLongestPictureName = 7;
 
 void SaveCommand();
 void LoadCommand();
+// LOAD of that name after its button: the caller has made page 0 active and shown and hidden
+// the pointer, as LOAD's button does. The name goes into the name field.
+void LoadPicture(core::Text name);
 void NewCommand();
 void ClearCommand();
 [[noreturn]] void QuitCommand();  // ends the program with core::ProgramEnd

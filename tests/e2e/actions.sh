@@ -214,11 +214,11 @@ fail() {
   exit 1
 }
 
-# Starts the program in $real and waits for the main screen: the scenario's first moment.
+# Starts the program in $real, with ARGUMENTs, and waits for its window.
 start_real_run() {
   cd "$real" || exit 1
   start_display
-  start_program "$real"
+  start_program "$real" "$@"
 }
 
 # Waits for the program to end after QUIT; fails unless it ends with status 0.

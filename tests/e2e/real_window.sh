@@ -40,9 +40,9 @@ start_display() {
 }
 
 # Starts the program in the current folder, its output in OUTPUT_DIR/app.out and app.err, and
-# sets window, X, Y, WIDTH and HEIGHT.
+# sets window, X, Y, WIDTH and HEIGHT. Usage: start_program OUTPUT_DIR [ARGUMENT]...
 start_program() {
-  "$paint" >"$1/app.out" 2>"$1/app.err" &
+  "$paint" "${@:2}" >"$1/app.out" 2>"$1/app.err" &
   app_pid=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quortel Paint$' | head -n 1)
   [ -n "$window" ] || fail "no window appeared"

@@ -37,23 +37,24 @@ intro_names=(MORVIX0.ART MORVIX1.ART MORVIX2.ART MORVIX3.ART
              QUORTEL0.ART QUORTEL1.ART QUORTEL2.ART QUORTEL3.ART)
 
 # The Exec line of an installed desktop entry.
-exec_line() { grep '^Exec=' "$1/share/applications/quortel-paint.desktop"; }
+desktop=share/applications/io.github.quortel.Paint.desktop
+exec_line() { grep '^Exec=' "$1/$desktop"; }
 
 # --- Staged under DESTDIR, as a package build does -----------------------------------------
 stage=$work/stage/opt/quortel
 DESTDIR=$work/stage "$cmake" --install "$build" --prefix /opt/quortel >"$work/install.out" 2>&1 ||
   fail "cmake --install with DESTDIR: $(cat "$work/install.out")"
-for file in bin/quortel libexec/quortel-paint/quortel-paint share/applications/quortel-paint.desktop \
+for file in bin/quortel libexec/quortel-paint/quortel-paint "$desktop" \
             "${intro_names[@]/#/share/quortel-paint/pictures/}"; do
   [ -f "$stage/$file" ] || fail "$file is not installed"
 done
 [ -x "$stage/bin/quortel" ] || fail "the launcher is not executable"
-[ "$(exec_line "$stage")" = 'Exec="/opt/quortel/bin/quortel"' ] ||
+[ "$(exec_line "$stage")" = 'Exec="/opt/quortel/bin/quortel" %f' ] ||
   fail "the desktop entry should start /opt/quortel/bin/quortel: $(exec_line "$stage")"
-grep -qx 'Categories=Graphics;Education;KidsGame;' "$stage/share/applications/quortel-paint.desktop" ||
+grep -qx 'Categories=Graphics;Education;KidsGame;' "$stage/$desktop" ||
   fail "the desktop entry's categories are not Graphics;Education;KidsGame;"
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$stage/share/applications/quortel-paint.desktop" ||
+  desktop-file-validate "$stage/$desktop" ||
     fail "desktop-file-validate refuses the desktop entry"
 else
   echo "desktop-file-validate is not installed (Debian: desktop-file-utils): entry not validated"
@@ -78,7 +79,7 @@ done
 prefix="$work/odd \$prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.out" 2>&1 ||
   fail "cmake --install --prefix: $(cat "$work/install.out")"
-[ "$(exec_line "$prefix")" = "Exec=\"$work/odd \\\\\$prefix/bin/quortel\"" ] ||
+[ "$(exec_line "$prefix")" = "Exec=\"$work/odd \\\\\$prefix/bin/quortel\" %f" ] ||
   fail "the desktop entry's command is not the launcher's quoted path: $(exec_line "$prefix")"
 
 start_display
@@ -117,7 +118,7 @@ run_launcher() {
 # A fresh user, as the menu starts the program; without pictures settings the folder goes
 # into ~/Pictures.
 if command -v gio >/dev/null; then
-  gio launch "$prefix/share/applications/quortel-paint.desktop" >"$work/app.out" 2>"$work/app.err" ||
+  gio launch "$prefix/$desktop" >"$work/app.out" 2>"$work/app.err" ||
     fail "gio cannot start the desktop entry"
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quortel Paint$' | head -n 1)
   [ -n "$window" ] || fail "no window appeared from the desktop entry"

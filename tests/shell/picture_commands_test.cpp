@@ -46,18 +46,6 @@ class PictureCommandTest : public RunningShellTest {
       display::WritePagePlane(page, k, std::span<const uint8_t, 8000>(bytes.data(), 8000));
     }
   }
-  static Bytes PlaneOf(display::PageIndex page, int k) {
-    const auto plane = display::ReadPagePlane(page, k);
-    return Bytes(plane.begin(), plane.end());
-  }
-
-  // After a command: page 0 active and shown with the main screen, the pointer shown.
-  void ExpectBackOnTheMainScreen(const display::Page& screen) {
-    EXPECT_EQ(display::State().activePage, 0);
-    EXPECT_EQ(display::State().visualPage, 0);
-    EXPECT_TRUE(PageData(0) == screen);
-    EXPECT_EQ(Visibility(), 0);
-  }
 
   display::Page emptyNameScreen{};
 };

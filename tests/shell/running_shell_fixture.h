@@ -102,6 +102,20 @@ class RunningShellTest : public PictureDirTest {
     return display::State().pages[page];
   }
 
+  // One plane of a page as bytes.
+  static std::vector<uint8_t> PlaneOf(display::PageIndex page, int k) {
+    const auto plane = display::ReadPagePlane(page, k);
+    return std::vector<uint8_t>(plane.begin(), plane.end());
+  }
+
+  // After a command: page 0 active and shown with the main screen, the pointer shown.
+  void ExpectBackOnTheMainScreen(const display::Page& screen) {
+    EXPECT_EQ(display::State().activePage, 0);
+    EXPECT_EQ(display::State().visualPage, 0);
+    EXPECT_TRUE(PageData(0) == screen);
+    EXPECT_EQ(Visibility(), 0);
+  }
+
   // Every pixel of a page in one colour.
   static void PaintPage(display::PageIndex page, int colour) {
     const display::PageIndex active = display::State().activePage;

@@ -1,0 +1,138 @@
+#include "exchange/thumbnail.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "core/failure.h"
+#include "exchange/exchange_command_line.h"
+#include "exchange/picture_exchange.h"
+#include "pictures/picture_of_file.h"
+#include "pictures/pictures.h"
+
+namespace exchange {
+
+namespace {
+
+std::string FailureText(const core::Failure& failure) {
+  return failure.detail().empty() ? failure.what() : failure.detail() + ": " + failure.what();
+}
+
+// Runs `step` with `folder` the current one ("" or "." stays), then enters the current folder
+// again. The picture routines take plain names in the current folder only.
+bool InFolder(const std::string& folder, const std::function<bool()>& step, std::string& error) {
+  if (folder.empty() || folder == ".") return step();
+  const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (home < 0) {
+    error = std::string("cannot open the current folder: ") + std::strerror(errno);
+    return false;
+  }
+  bool done = false;
+  if (::chdir(folder.c_str()) != 0)
+    error = folder + ": " + std::strerror(errno);
+  else
+    done = step();
+  const bool back = ::fchdir(home) == 0;
+  ::close(home);
+  if (!back) {
+    error = "cannot enter the current folder again";
+    return false;
+  }
+  return done;
+}
+
+// The PNG as bytes, written by the one PNG writer into a folder only this process can reach.
+struct PrivateFolder {
+  std::string path;
+  ~PrivateFolder() {
+    if (path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+bool EncodePng(const Frame& frame, const PngOptions& options, std::vector<uint8_t>& bytes,
+               std::string& error) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quortel-thumbnail-XXXXXX";
+  PrivateFolder folder;
+  if (!::mkdtemp(pattern.data())) {
+    error = "cannot make a temporary folder: " + std::string(std::strerror(errno));
+    return false;
+  }
+  folder.path = pattern;
+  const std::string file = folder.path + "/preview.png";
+  if (!WritePng(file, frame, options, error)) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
+  if (!in || bytes.empty()) {
+    error = "cannot read the preview back";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PngOptions ThumbnailPngOptions(int size) {
+  const int scale = std::min(size / 320, kLargestScale);
+  if (scale >= 1) return ExportPngOptions(scale);
+  PngOptions options = ExportPngOptions(1);
+  options.pngWidth = size;
+  options.pngHeight = std::max(size * 3 / 4, 1);
+  return options;
+}
+
+bool WriteThumbnail(const std::string& input, int size, const std::string& output,
+                    std::string& error) {
+  const auto picture = pictures::PictureOfPlaneFile(input);
+  if (!picture) {
+    error = input + ": not a picture's plane file (NAME0.GRA ... NAME3.GRA)";
+    return false;
+  }
+  const bool loaded = InFolder(
+      picture->folder,
+      [&] {
+        try {
+          pictures::LoadPlanePicture(picture->name, pictures::kPictureExtension);
+          return true;
+        } catch (const core::Failure& failure) {
+          error = "cannot read the picture " + picture->name + ": " + FailureText(failure);
+          return false;
+        }
+      },
+      error);
+  if (!loaded) return false;
+
+  PngOptions options = ThumbnailPngOptions(size);
+  options.replaceInOneStep = false;  // written in a private folder; the set below replaces
+  std::vector<uint8_t> png;
+  if (!EncodePng(PageFrame(0), options, png, error)) return false;
+
+  const std::filesystem::path target(output);
+  const std::string name = target.filename().string();
+  return InFolder(
+      target.parent_path().string(),
+      [&] {
+        try {
+          const pictures::FileToSave file{name, png};
+          pictures::SaveFileSet({&file, 1});
+          return true;
+        } catch (const core::Failure& failure) {
+          error = output + ": " + failure.what();
+          return false;
+        }
+      },
+      error);
+}
+
+}  // namespace exchange
