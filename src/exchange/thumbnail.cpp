@@ -1,18 +1,12 @@
 #include "exchange/thumbnail.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <vector>
 
 #include "core/failure.h"
 #include "exchange/exchange_command_line.h"
@@ -51,36 +45,6 @@ bool InFolder(const std::string& folder, const std::function<bool()>& step, std:
   return done;
 }
 
-// The PNG as bytes, written by the one PNG writer into a folder only this process can reach.
-struct PrivateFolder {
-  std::string path;
-  ~PrivateFolder() {
-    if (path.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-bool EncodePng(const Frame& frame, const PngOptions& options, std::vector<uint8_t>& bytes,
-               std::string& error) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quortel-thumbnail-XXXXXX";
-  PrivateFolder folder;
-  if (!::mkdtemp(pattern.data())) {
-    error = "cannot make a temporary folder: " + std::string(std::strerror(errno));
-    return false;
-  }
-  folder.path = pattern;
-  const std::string file = folder.path + "/preview.png";
-  if (!WritePng(file, frame, options, error)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (!in || bytes.empty()) {
-    error = "cannot read the preview back";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 PngOptions ThumbnailPngOptions(int size) {
@@ -113,26 +77,8 @@ bool WriteThumbnail(const std::string& input, int size, const std::string& outpu
       error);
   if (!loaded) return false;
 
-  PngOptions options = ThumbnailPngOptions(size);
-  options.replaceInOneStep = false;  // written in a private folder; the set below replaces
-  std::vector<uint8_t> png;
-  if (!EncodePng(PageFrame(0), options, png, error)) return false;
-
-  const std::filesystem::path target(output);
-  const std::string name = target.filename().string();
-  return InFolder(
-      target.parent_path().string(),
-      [&] {
-        try {
-          const pictures::FileToSave file{name, png};
-          pictures::SaveFileSet({&file, 1});
-          return true;
-        } catch (const core::Failure& failure) {
-          error = output + ": " + failure.what();
-          return false;
-        }
-      },
-      error);
+  // The one PNG writer puts it in place whole, or leaves what was there.
+  return WritePng(output, PageFrame(0), ThumbnailPngOptions(size), error);
 }
 
 }  // namespace exchange

@@ -111,12 +111,19 @@ TEST_F(Thumbnail, AnyPlaneFileStandsForTheWholePicture) {
   }
 }
 
-TEST_F(Thumbnail, ReplacesTheOutputAndNeverWritesThroughALink) {
-  Write("elsewhere.png", {1, 2, 3});
-  fs::create_symlink(dir / "elsewhere.png", dir / "out/thumb.png");
+// Like every output of the programs: a plain file is replaced whole, anything else at the
+// output's name (here a planted link) is refused and never written through.
+TEST_F(Thumbnail, ReplacesAPlainOutputAndRefusesALink) {
+  Write("out/thumb.png", {9, 9});
   ASSERT_EQ(Thumb("-s 128 pics/CAT0.GRA out/thumb.png"), 0) << err;
-  EXPECT_FALSE(fs::is_symlink(dir / "out/thumb.png"));
   EXPECT_EQ(program_test::ReadPngPixels((dir / "out/thumb.png").string()).width, 128);
+
+  Write("elsewhere.png", {1, 2, 3});
+  fs::remove(dir / "out/thumb.png");
+  fs::create_symlink(dir / "elsewhere.png", dir / "out/thumb.png");
+  EXPECT_EQ(Thumb("-s 128 pics/CAT0.GRA out/thumb.png"), 1);
+  EXPECT_NE(err.find("not a plain file"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_symlink(dir / "out/thumb.png"));
   EXPECT_EQ(Read("elsewhere.png"), std::string("\1\2\3"));
   EXPECT_EQ(Names("out"), std::vector<std::string>{"thumb.png"});
 }
