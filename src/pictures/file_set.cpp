@@ -173,8 +173,15 @@ std::string WriteTemporary(Temporaries& temporaries, const std::string& target,
 void CheckReplaceable(const std::string& target) {
   struct statx info;
   if (::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE, &info) != 0) {
-    if (errno == ENOENT) return;
-    FailFileError(errno, FileStep::Replace);
+    // A sandbox may refuse statx itself; without it a mounted file is only found by its rename.
+    struct stat plain;
+    if ((errno == ENOSYS || errno == EPERM) && ::lstat(target.c_str(), &plain) == 0) {
+      info = {};
+      info.stx_mode = static_cast<uint16_t>(plain.st_mode);
+    } else {
+      if (errno == ENOENT) return;
+      FailFileError(errno, FileStep::Replace);
+    }
   }
   if (S_ISLNK(info.stx_mode)) return;  // the link itself is replaced, never what it names
   if (!S_ISREG(info.stx_mode)) core::Fail(core::kPathFileAccessError);

@@ -191,46 +191,37 @@ TEST_F(FileSetTest, RecoveryOfOneNameLeavesOtherNames) {
   EXPECT_EQ(Entries(), kCatFiles);
 }
 
-// A step that fails once: before the record the old picture stays; after it the renames are
-// tried again at once and the new picture is in place.
-TEST_F(FileSetTest, AStepFailingOnceLeavesOneWholePicture) {
-  for (const StepCase& c : kSaveSteps) {
-    SCOPED_TRACE(c.what);
-    Restart();
-    {
-      const ScopedFault fault(c.nth, false);
-      if (c.nth < kFirstRename)
-        ExpectFailure(c.code, [] { SavePlanePicture("CAT", ".GRA"); });
-      else
-        SavePlanePicture("CAT", ".GRA");
-    }
-    EXPECT_EQ(Picture(), c.nth < kFirstRename ? "old" : "new");
-    EXPECT_EQ(Entries(), kCatFiles);
-  }
-}
-
-// A step that keeps failing: after the record the save fails with the set half renamed; LOAD
-// refuses it rather than show a mix, and the next start finishes it.
-TEST_F(FileSetTest, AStepFailingForGoodNeverShowsAMix) {
-  for (const StepCase& c : kSaveSteps) {
-    SCOPED_TRACE(c.what);
-    Restart();
-    {
-      const ScopedFault fault(c.nth, true);
-      ExpectFailure(c.code, [] { SavePlanePicture("CAT", ".GRA"); });
-      if (c.nth >= kFirstRename) {
-        EXPECT_TRUE(Entries().contains(kRecord));
-        FillPage0(53);
-        const display::Page before = display::State().pages[0];
-        ExpectFailure(core::kPathFileAccessError, [] { LoadPlanePicture("CAT", ".GRA"); });
-        EXPECT_TRUE(display::State().pages[0] == before);
-        RecoverFileSets();  // a start that cannot finish it either keeps it
-        EXPECT_TRUE(Entries().contains(kRecord));
+// A step that fails once or for good. Before the record the save fails and the old picture
+// stays. After it a step failing once is tried again at once and the new picture is in place;
+// one failing for good fails the save with the set half renamed, LOAD refuses it rather than
+// show a mix, and the next start finishes it.
+TEST_F(FileSetTest, AFailingStepLeavesOneWholePicture) {
+  for (const bool forGood : {false, true}) {
+    for (const StepCase& c : kSaveSteps) {
+      SCOPED_TRACE(std::string(c.what) + (forGood ? " for good" : " once"));
+      Restart();
+      const bool committed = c.nth >= kFirstRename;
+      {
+        const ScopedFault fault(c.nth, forGood);
+        if (committed && !forGood) {
+          SavePlanePicture("CAT", ".GRA");
+        } else {
+          ExpectFailure(c.code, [] { SavePlanePicture("CAT", ".GRA"); });
+        }
+        if (committed && forGood) {
+          EXPECT_TRUE(Entries().contains(kRecord));
+          FillPage0(53);
+          const display::Page before = display::State().pages[0];
+          ExpectFailure(core::kPathFileAccessError, [] { LoadPlanePicture("CAT", ".GRA"); });
+          EXPECT_TRUE(display::State().pages[0] == before);
+          RecoverFileSets();  // a start that cannot finish it either keeps it
+          EXPECT_TRUE(Entries().contains(kRecord));
+        }
       }
+      RecoverFileSets();
+      EXPECT_EQ(Picture(), committed ? "new" : "old");
+      EXPECT_EQ(Entries(), kCatFiles);
     }
-    RecoverFileSets();
-    EXPECT_EQ(Picture(), c.nth < kFirstRename ? "old" : "new");
-    EXPECT_EQ(Entries(), kCatFiles);
   }
 }
 
