@@ -45,6 +45,12 @@ bool Step(FileSetStep step, Op op) {
   return op();
 }
 
+// Puts a written file in place; a failure is the file error of replacing.
+void Rename(FileSetStep step, const std::string& from, const std::string& to) {
+  if (!Step(step, [&] { return ::rename(from.c_str(), to.c_str()) == 0; }))
+    FailFileError(errno, FileStep::Replace);
+}
+
 // --- Names -------------------------------------------------------------------------------
 // A temporary is "." + its target + "." + 16 hex digits: the leading "." keeps it apart from
 // every picture name, the suffix and O_EXCL from anything already in the directory.
@@ -285,8 +291,7 @@ void PlaceRecord(const DirectoryLock& lock, Temporaries& temporaries, const std:
   const std::string temporary =
       WriteTemporary(temporaries, RecordTarget(first),
                      {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
-  if (!Step(FileSetStep::Record, [&] { return ::rename(temporary.c_str(), RecordName(first).c_str()) == 0; }))
-    FailFileError(errno, FileStep::Replace);
+  Rename(FileSetStep::Record, temporary, RecordName(first));
   temporaries.names.pop_back();
   lock.Sync();
 }
@@ -301,8 +306,7 @@ void RollForward(const DirectoryLock& lock, const std::string& record, const Ren
       FailFileError(errno, FileStep::Replace);
     }
     CheckReplaceable(target);
-    if (!Step(FileSetStep::Rename, [&] { return ::rename(temporary.c_str(), target.c_str()) == 0; }))
-      FailFileError(errno, FileStep::Replace);
+    Rename(FileSetStep::Rename, temporary, target);
   }
   lock.Sync();
   ::unlink(record.c_str());
@@ -365,9 +369,7 @@ void SaveFileSet(std::span<const FileToSave> files) {
 
   const std::string record = RecordName(files.front().name);
   try {
-    for (const auto& [temporary, target] : renames)
-      if (!Step(FileSetStep::Rename, [&] { return ::rename(temporary.c_str(), target.c_str()) == 0; }))
-        FailFileError(errno, FileStep::Replace);
+    for (const auto& [temporary, target] : renames) Rename(FileSetStep::Rename, temporary, target);
   } catch (const core::Failure&) {
     // One more go at the rest, as the next start would; if that fails too the record stays
     // for a later one, and the old set is gone either way.
