@@ -3,6 +3,7 @@
 // header and the plane's bytes. Every routine completes or fails with a file error (codes
 // 53-76 of core/failure.h); nothing is retried or shown here.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,18 +46,35 @@ std::string PlaneFileName(std::string_view base, int k, std::string_view extensi
 // Writes planes 0-3 of page 0 as one set: all four files are replaced, or after a failure
 // the old ones are left untouched.
 void SavePlanePicture(std::string_view base, std::string_view extension);
-// Reads planes 0, 1, 2, 3 in turn into page 0, each from its first byte on; a short file
-// replaces only the start of its plane. A failure stops there: earlier planes stay loaded.
+// Reads planes 0, 1, 2, 3 in turn into page 0, each from its first byte on, once what a save
+// cut short left is settled (never a half-saved set); a short file replaces only the start of
+// its plane. A failure stops there: earlier planes stay loaded.
 void LoadPlanePicture(std::string_view base, std::string_view extension);
 
 // --- Building blocks ---------------------------------------------------------------------
-// Several files written as one set: each goes to a temporary file beside it, synced, and only
-// when all are on disk are they renamed over the old ones.
+// Several files written as one set, whole or not at all even across a crash: each goes to a
+// temporary file beside it, flushed; then a hidden commit record naming them is put in place,
+// the temporaries are renamed over the old files and the record is removed. A failure before
+// the record leaves the old files as they were; once it is there, the new set is finished now
+// or by the next recovery. A new file keeps the mode of the one it replaces.
 struct FileToSave {
   std::string name;
   std::span<const uint8_t> bytes;  // the whole file
 };
 void SaveFileSet(std::span<const FileToSave> files);
+
+// What a set save cut short left for these names (the first one names the record): a
+// complete record is rolled forward, temporaries without one are removed. Fails with a file
+// error when a recorded set cannot be finished; its files are then no set to be read.
+void RecoverFileSet(std::span<const std::string> names);
+// The same for every set in the current directory, as at start-up. Never fails: a set that
+// cannot be finished is left for its next SAVE or LOAD.
+void RecoverFileSets();
+
+// For tests: asked before each step of a set save or recovery; a non-zero error number makes
+// that step fail with it. An empty function ends the faults.
+enum class FileSetStep { Write, Record, Rename };
+void SetFileSetFault(std::function<int(FileSetStep)> fault);
 
 // Names come from the user: only a plain file name in the current directory is taken (no
 // "/", no NUL, not empty, not "." or ".."); anything else fails with "Bad file name".

@@ -48,6 +48,7 @@ void SavePlanePicture(std::string_view base, std::string_view extension) {
 
 void LoadPlanePicture(std::string_view base, std::string_view extension) {
   const auto names = PictureFileNames(base, extension);
+  RecoverFileSet(names);
   for (int k = 0; k < display::kPlaneCount; ++k) {
     const std::vector<uint8_t> data = LoadPlaneFile(names[k]);
     // A short file replaces the start of its plane; the rest keeps what it had.

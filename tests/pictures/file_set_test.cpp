@@ -1,0 +1,355 @@
+// A picture saved as a set of four files: what a save cut short leaves and what the next
+// recovery makes of it, steps that fail part way, modes kept, and saves killed at random.
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "picture_dir_fixture.h"
+#include "pictures/pictures.h"
+
+using namespace pictures;
+
+namespace {
+
+const std::set<std::string> kCatFiles{"CAT0.GRA", "CAT1.GRA", "CAT2.GRA", "CAT3.GRA"};
+const std::string kRecord = ".CAT0.GRA.commit";
+
+std::string CatFile(int k) { return "CAT" + std::to_string(k) + ".GRA"; }
+
+// Fails the nth step of a save or recovery from now on (counting every kind), with EIO; only
+// that one, or every one after it too. Ends with the scope.
+class ScopedFault {
+ public:
+  ScopedFault(int nth, bool onwards) {
+    auto count = std::make_shared<int>(0);
+    SetFileSetFault([=](FileSetStep) { return ++*count == nth || (onwards && *count > nth) ? EIO : 0; });
+  }
+  ~ScopedFault() { SetFileSetFault({}); }
+  ScopedFault(const ScopedFault&) = delete;
+  ScopedFault& operator=(const ScopedFault&) = delete;
+};
+
+// The steps of saving four files: each temporary written, the record's temporary written, the
+// record put in place, the four renames.
+struct StepCase {
+  int nth;
+  const char* what;
+  int code;  // of the save failing there
+};
+const StepCase kSaveSteps[] = {
+    {1, "writing plane 0", core::kDiskFull},       {2, "writing plane 1", core::kDiskFull},
+    {3, "writing plane 2", core::kDiskFull},       {4, "writing plane 3", core::kDiskFull},
+    {5, "writing the record", core::kDiskFull},    {6, "placing the record", core::kPathFileAccessError},
+    {7, "renaming plane 0", core::kPathFileAccessError}, {8, "renaming plane 1", core::kPathFileAccessError},
+    {9, "renaming plane 2", core::kPathFileAccessError}, {10, "renaming plane 3", core::kPathFileAccessError},
+};
+constexpr int kFirstRename = 7;
+
+}  // namespace
+
+// An old picture CAT on disk and a new one on page 0 that a save is about to write.
+class FileSetTest : public PictureDirTest {
+ protected:
+  void SetUp() override {
+    PictureDirTest::SetUp();
+    FillPage0(50);
+    SavePlanePicture("CAT", ".GRA");
+    for (int k = 0; k < 4; ++k) old_[k] = ReadFile(CatFile(k));
+    FillPage0(51);
+    for (int k = 0; k < 4; ++k) {
+      const auto plane = display::ReadPagePlane(0, k);
+      new_[k] = PlaneFile(8000, Bytes(plane.begin(), plane.end()));
+    }
+  }
+
+  // Each case starts again from the old files and the new picture.
+  void Restart() {
+    for (int k = 0; k < 4; ++k) WriteFile(CatFile(k), old_[k]);
+    for (const std::string& name : Hidden()) std::filesystem::remove(name);
+    FillPage0(51);
+  }
+
+  // A save of the new picture stopped for good at its first rename: the record and the four
+  // temporaries are on disk, the old files untouched.
+  void LeaveCommittedSave() {
+    const ScopedFault fault(kFirstRename, true);
+    ExpectFailure(core::kPathFileAccessError, [] { SavePlanePicture("CAT", ".GRA"); });
+  }
+
+  static std::vector<std::string> Hidden() {
+    std::vector<std::string> names;
+    for (const std::string& name : Entries())
+      if (name[0] == '.') names.push_back(name);
+    return names;
+  }
+
+  // Which whole picture the four files hold: "old", "new", or "mixed".
+  std::string Picture() const {
+    bool old = true, fresh = true;
+    for (int k = 0; k < 4; ++k) {
+      const Bytes file = ReadFile(CatFile(k));
+      old &= file == old_[k];
+      fresh &= file == new_[k];
+    }
+    return old ? "old" : fresh ? "new" : "mixed";
+  }
+
+  Bytes old_[4];
+  Bytes new_[4];
+};
+
+// What a save cut short left, and what recovery at start and before a LOAD makes of it.
+TEST_F(FileSetTest, RecoveryFinishesACompleteRecordAndDropsTheRest) {
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+    const char* picture;  // after recovery
+  };
+  const auto damageRecord = [this](size_t keep, bool flip) {
+    return [=, this] {
+      LeaveCommittedSave();
+      Bytes record = ReadFile(kRecord);
+      if (flip) record[record.size() / 2] ^= 0x20;
+      record.resize(std::min(keep, record.size()));
+      WriteFile(kRecord, record);
+    };
+  };
+  const Case cases[] = {
+      {"a complete record, no rename done", [this] { LeaveCommittedSave(); }, "new"},
+      {"a complete record, two renames done",
+       [] {
+         const ScopedFault fault(kFirstRename + 2, true);
+         ExpectFailure(core::kPathFileAccessError, [] { SavePlanePicture("CAT", ".GRA"); });
+       },
+       "new"},
+      {"a complete record, every rename done",
+       [this] {
+         LeaveCommittedSave();
+         const Bytes record = ReadFile(kRecord);
+         RecoverFileSets();
+         WriteFile(kRecord, record);
+       },
+       "new"},
+      {"a record cut short", damageRecord(40, false), "old"},
+      {"an empty record", damageRecord(0, false), "old"},
+      {"a record with a changed byte", damageRecord(SIZE_MAX, true), "old"},
+      {"temporaries without a record",
+       [this] {
+         LeaveCommittedSave();
+         std::filesystem::remove(kRecord);
+       },
+       "old"},
+      {"temporaries of earlier runs",
+       [] {
+         WriteFile(".CAT1.GRA.0123456789abcdef", Bytes(8007, 1));
+         WriteFile(".CAT3.GRA.fedcba9876543210", Bytes(10, 1));
+         WriteFile(".CAT0.GRA.commit.00000000000000aa", Bytes(10, 1));
+       },
+       "old"},
+  };
+  const std::set<std::string> others{"DOG0.GRA", ".hidden", ".CAT0.GRA.old", ".CAT0.GRA.01234"};
+  for (const bool atStart : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (atStart ? " (start)" : " (load)"));
+      Restart();
+      for (const std::string& name : others) WriteFile(name, Bytes(3, 7));
+      c.leave();
+      ASSERT_GT(Hidden().size(), 3u) << "the case left nothing to recover";
+      if (atStart) {
+        RecoverFileSets();
+      } else {
+        FillPage0(52);
+        LoadPlanePicture("CAT", ".GRA");
+        const Bytes loaded = PlaneFile(8000, LoadPlaneFile("CAT2.GRA"));
+        EXPECT_EQ(loaded, std::string(c.picture) == "new" ? new_[2] : old_[2]);
+      }
+      EXPECT_EQ(Picture(), c.picture);
+      std::set<std::string> expected = kCatFiles;
+      expected.insert(others.begin(), others.end());
+      EXPECT_EQ(Entries(), expected);
+      for (const std::string& name : others) EXPECT_EQ(ReadFile(name), Bytes(3, 7)) << name;
+    }
+  }
+}
+
+// Another name's leftovers wait for that name; the start clears every name's.
+TEST_F(FileSetTest, RecoveryOfOneNameLeavesOtherNames) {
+  WriteFile(".DOG2.GRA.0123456789abcdef", Bytes(5, 1));
+  LoadPlanePicture("CAT", ".GRA");
+  EXPECT_TRUE(Entries().contains(".DOG2.GRA.0123456789abcdef"));
+  RecoverFileSets();
+  EXPECT_EQ(Entries(), kCatFiles);
+}
+
+// A step that fails once or for good. Before the record the save fails and the old picture
+// stays. After it a step failing once is tried again at once and the new picture is in place;
+// one failing for good fails the save with the set half renamed, LOAD refuses it rather than
+// show a mix, and the next start finishes it.
+TEST_F(FileSetTest, AFailingStepLeavesOneWholePicture) {
+  for (const bool forGood : {false, true}) {
+    for (const StepCase& c : kSaveSteps) {
+      SCOPED_TRACE(std::string(c.what) + (forGood ? " for good" : " once"));
+      Restart();
+      const bool committed = c.nth >= kFirstRename;
+      {
+        const ScopedFault fault(c.nth, forGood);
+        if (committed && !forGood) {
+          SavePlanePicture("CAT", ".GRA");
+        } else {
+          ExpectFailure(c.code, [] { SavePlanePicture("CAT", ".GRA"); });
+        }
+        if (committed && forGood) {
+          EXPECT_TRUE(Entries().contains(kRecord));
+          FillPage0(53);
+          const display::Page before = display::State().pages[0];
+          ExpectFailure(core::kPathFileAccessError, [] { LoadPlanePicture("CAT", ".GRA"); });
+          EXPECT_TRUE(display::State().pages[0] == before);
+          RecoverFileSets();  // a start that cannot finish it either keeps it
+          EXPECT_TRUE(Entries().contains(kRecord));
+        }
+      }
+      RecoverFileSets();
+      EXPECT_EQ(Picture(), committed ? "new" : "old");
+      EXPECT_EQ(Entries(), kCatFiles);
+    }
+  }
+}
+
+// A private picture stays private; a new one is made as any new file.
+TEST_F(FileSetTest, ModesAreKept) {
+  for (const mode_t mode : {0600, 0640, 0664, 0604}) {
+    SCOPED_TRACE(mode);
+    for (int k = 0; k < 4; ++k) ::chmod(CatFile(k).c_str(), mode);
+    SavePlanePicture("CAT", ".GRA");
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(std::filesystem::status(CatFile(k)).permissions(),
+                                          static_cast<std::filesystem::perms>(mode)) << k;
+  }
+  const mode_t mask = ::umask(027);
+  SavePlanePicture("DOG", ".GRA");
+  ::umask(mask);
+  EXPECT_EQ(std::filesystem::status("DOG1.GRA").permissions(), static_cast<std::filesystem::perms>(0640));
+}
+
+TEST_F(FileSetTest, APipeInTheWayOfPlaneTwo) {
+  std::filesystem::remove("CAT2.GRA");
+  ASSERT_EQ(::mkfifo("CAT2.GRA", 0600), 0);
+  ExpectFailure(core::kPathFileAccessError, [] { SavePlanePicture("CAT", ".GRA"); });
+  EXPECT_TRUE(std::filesystem::is_fifo("CAT2.GRA"));
+  EXPECT_EQ(Entries(), kCatFiles);
+  for (int k : {0, 1, 3}) EXPECT_EQ(ReadFile(CatFile(k)), old_[k]);
+}
+
+// A file mounted over plane 2 cannot be renamed over; that is found before anything is
+// renamed. Needs a mount namespace of its own, so root.
+TEST_F(FileSetTest, AFileMountedOnPlaneTwo) {
+  WriteFile("OTHER", Bytes(5, 9));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("OTHER", "CAT2.GRA", nullptr, MS_BIND, nullptr) != 0)
+      ::_exit(100);
+    try {
+      SavePlanePicture("CAT", ".GRA");
+    } catch (const core::Failure& failure) {
+      ::umount("CAT2.GRA");
+      ::_exit(failure.code());
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "cannot mount here";
+  EXPECT_EQ(WEXITSTATUS(status), core::kPathFileAccessError);
+  EXPECT_EQ(Picture(), "old");
+  std::set<std::string> expected = kCatFiles;
+  expected.insert("OTHER");
+  EXPECT_EQ(Entries(), expected);
+}
+
+// A loop of saves of one name killed at random moments, each save's planes telling its number;
+// after each kill the recovery at start leaves the four planes of one save and nothing else.
+// With faults, every other save has a rename that keeps failing, so the loop also dies with
+// records left by failed saves.
+class KilledSavesTest : public PictureDirTest, public testing::WithParamInterface<bool> {
+ protected:
+  static constexpr int kKills = 150;
+
+  // Plane k of save i: its number, then bytes made from both.
+  static Bytes Plane(uint32_t i, int k) {
+    Bytes plane(display::kPlaneBytes);
+    for (size_t j = 0; j < plane.size(); ++j) plane[j] = static_cast<uint8_t>(i * 7 + k * 13 + j);
+    std::memcpy(plane.data(), &i, sizeof i);
+    return plane;
+  }
+
+  [[noreturn]] static void SaveForever(uint32_t first, bool faults) {
+    for (uint32_t i = first;; ++i) {
+      for (int k = 0; k < 4; ++k) {
+        const Bytes plane = Plane(i, k);
+        std::copy(plane.begin(), plane.end(), display::State().pages[0].plane[k].begin());
+      }
+      std::optional<ScopedFault> fault;
+      if (faults && i % 2 == 0) fault.emplace(kFirstRename + static_cast<int>(i / 2 % 4), true);
+      try {
+        SavePlanePicture("CAT", ".GRA");
+      } catch (const core::Failure&) {
+      }
+    }
+  }
+
+  // The number of the save the four planes are from; 0 when there are none, -1 for a mix.
+  static long SaveNumber() {
+    if (!std::filesystem::exists("CAT0.GRA")) return Entries().empty() ? 0 : -1;
+    const Bytes plane0 = LoadPlaneFile("CAT0.GRA");
+    uint32_t i = 0;
+    std::memcpy(&i, plane0.data(), sizeof i);
+    for (int k = 0; k < 4; ++k)
+      if (LoadPlaneFile(CatFile(k)) != Plane(i, k)) return -1;
+    return i;
+  }
+};
+
+TEST_P(KilledSavesTest, EachKillLeavesOneWholeSave) {
+  const bool faults = GetParam();
+  std::mt19937 random(faults ? 2 : 1);
+  int withTemporaries = 0, withRecord = 0;
+  long last = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    // Each run's saves are numbered apart from every other run's.
+    const pid_t child = ::fork();
+    if (child == 0) SaveForever(static_cast<uint32_t>(kill + 1) << 16, faults);
+    ::usleep(2000 + random() % 20000);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::set<std::string> left = Entries();
+    withRecord += left.contains(kRecord);
+    withTemporaries += std::any_of(left.begin(), left.end(), [](const std::string& name) {
+      return name[0] == '.' && name != kRecord;
+    });
+    RecoverFileSets();
+    const long number = SaveNumber();
+    ASSERT_GE(number, 0) << "kill " << kill << " left a mixed set";
+    EXPECT_EQ(Entries(), number == 0 ? std::set<std::string>{} : kCatFiles) << "kill " << kill;
+    // A save that finished is never undone.
+    EXPECT_GE(number, last) << "kill " << kill;
+    last = number;
+  }
+  // Otherwise the kills never met a save under way and showed nothing.
+  EXPECT_GT(withTemporaries, 0);
+  EXPECT_GT(last, 0);
+  std::printf("%d kills: %d left temporaries, %d a commit record\n", kKills, withTemporaries, withRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KilledSavesTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithFailingRenames" : "Plain"; });
