@@ -18,9 +18,9 @@ void MainLoopPass();
 // the host's own. Works under the installed machine's audio lock.
 void ResetRun();
 
-// Start-up, then the main loop. Never returns: the run ends by throwing core::ProgramEnd
-// (QUIT, the window closed) or core::Failure (a fault nothing catches, such as a missing
-// intro picture).
+// Start-up, the recovered picture put in place (when recovery is on), then the main loop.
+// Never returns: the run ends by throwing core::ProgramEnd (QUIT, the window closed) or
+// core::Failure (a fault nothing catches, such as a missing intro picture).
 [[noreturn]] void RunProgram();
 
 }  // namespace program

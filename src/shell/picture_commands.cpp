@@ -8,6 +8,7 @@
 #include "pictures/pictures.h"
 #include "shell/layout.h"
 #include "shell/page_roles.h"
+#include "shell/picture_settled.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -68,7 +69,9 @@ void SaveCommand() {
     // All four files are replaced together or not at all.
     pictures::SavePlanePicture(State().pictureName, pictures::kPictureExtension);
   });
-  if (saved) ReturnToMainScreen();
+  if (!saved) return;
+  PictureSettled(Settled::Kept);
+  ReturnToMainScreen();
 }
 
 void LoadCommand() {
@@ -87,6 +90,7 @@ void LoadCommand() {
   display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   display::CopyPage(kDisplayPage, kPicturePage);
   display::CopyPage(kBlankPage, kUndoPage);
+  PictureSettled(Settled::Kept);
   ReturnToMainScreen();
 }
 
@@ -95,6 +99,7 @@ void NewCommand() {
   display::CopyPage(kBlankPage, kPicturePage);
   display::CopyPage(kBlankPage, kUndoPage);
   State().pictureName.clear();
+  PictureSettled();
   RefreshStatusPanel();
   sound::PlayTune("P5");
   RandomBeeps(1000);
@@ -106,6 +111,7 @@ void ClearCommand() {
   // The old picture stays on the undo page, so an undo in the next tool brings it back.
   display::CopyPage(kPicturePage, kUndoPage);
   display::CopyPage(kBlankPage, kPicturePage);
+  PictureSettled();
   sound::PlayTune("P5");
   RandomBeeps(350);
   input::ShowPointer();
@@ -115,7 +121,7 @@ void QuitCommand() {
   BeginButtonAction(Control::Quit);
   // Returns as the tune's closing rest begins, so that rest does not hold up the end.
   sound::PlayTune(kClosingTune);
-  throw core::ProgramEnd{0};
+  throw core::ProgramEnd{.status = 0, .deliberate = true};
 }
 
 }  // namespace shell
