@@ -2,6 +2,7 @@
 // change, handed to a writer thread that keeps only the newest one waiting.
 #include "program/recovery.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -119,7 +120,7 @@ struct Recovery {
   bool armed = false;
   // The picture as its last SAVE or LOAD left it; none before either, or after a recovery.
   std::optional<Planes> kept;
-  int64_t lastSettleNs = 0;
+  SettleCosts costs;
 };
 
 Recovery& State() {
@@ -137,9 +138,12 @@ void Settle(shell::Settled how) {
   if (how == shell::Settled::Kept) r.kept = copy->planes;
   copy->changed = !r.kept || *r.kept != copy->planes;
   r.writer->Offer(std::move(copy));
-  r.lastSettleNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+  const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                        std::chrono::steady_clock::now() - begin)
                        .count();
+  ++r.costs.count;
+  r.costs.totalNs += ns;
+  r.costs.longestNs = std::max(r.costs.longestNs, ns);
 }
 
 }  // namespace
@@ -195,7 +199,7 @@ void EndRecovery(bool deliberate) {
   r.writer->Wait();
 }
 
-int64_t LastSettleNanoseconds() { return State().lastSettleNs; }
+SettleCosts SettleCostsSoFar() { return State().costs; }
 
 void SetRecoveryWriteHook(std::function<void()> hook) {
   if (State().writer) State().writer->SetHook(std::move(hook));

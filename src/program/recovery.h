@@ -77,8 +77,13 @@ void RecoverPicture();
 // the picture as it stands. Waits until the disk has it; does nothing before RecoverPicture.
 void EndRecovery(bool deliberate);
 
-// How long the program thread spent in its last settle, in nanoseconds (measurements).
-int64_t LastSettleNanoseconds();
+// What the settles cost the program thread since recovery was enabled (measurements).
+struct SettleCosts {
+  int count = 0;
+  int64_t longestNs = 0;
+  int64_t totalNs = 0;
+};
+SettleCosts SettleCostsSoFar();
 // Called by the writer before each write, on its own thread; for tests that hold it up.
 void SetRecoveryWriteHook(std::function<void()> hook);
 
