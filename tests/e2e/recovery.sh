@@ -2,7 +2,8 @@
 # The unsaved picture survives every end but QUIT, in the real window under Xvfb: a box drawn
 # and a name typed, the window closed politely (WM_DELETE_WINDOW, as a close button sends it),
 # and the next start has both back; a second box, the program killed with SIGKILL on the main
-# screen, and the next start has that too; QUIT, and the start after it is white and nameless.
+# screen, and the next start has that too; QUIT, and the start after it is white and nameless;
+# a SIGHUP then ends it with status 0.
 # Each screen is checked against quortel-replay doing the same with a state folder of its own.
 #
 #   recovery.sh PAINT REPLAY DRAW COMPARE PICTURES CLOSE_WINDOW
@@ -110,4 +111,12 @@ echo "QUIT left nothing to recover"
 
 start_program "$real"
 white_and_nameless
+# A hangup (a logout) ends the program as politely as a closed window.
+kill -HUP "$app_pid"
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on SIGHUP"
+wait "$app_pid"
+status=$?
+app_pid=
+[ $status = 0 ] || fail "SIGHUP ended the program with status $status"
 echo "PASSED: the picture and its name came back after a closed window and a kill, not after QUIT"
