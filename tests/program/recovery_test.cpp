@@ -111,6 +111,12 @@ void DrawBox(Session& s) {
   s.Drag({40, 40}, {90, 80}).Wait(300);
 }
 
+// The box, and back on the main screen.
+void DrawBoxAndLeave(Session& s) {
+  DrawBox(s);
+  s.RightClick(60, 60).Wait(500);
+}
+
 const SettleCase kSettleCases[] = {
     {"a rubber band released", [](Session& s) { DrawBox(s); }, Settled::Changed, false},
     {"a stroke undone",
@@ -133,30 +139,26 @@ const SettleCase kSettleCases[] = {
      Settled::Changed, false},
     {"a box cut out",
      [](Session& s) {
-       DrawBox(s);
-       s.RightClick(60, 60).Wait(500);
+       DrawBoxAndLeave(s);
        s.Click(kCutButton.x, kCutButton.y).Wait(kFeedbackMs);
        s.Drag({30, 30}, {100, 90}).Wait(300);
      },
      Settled::Changed, true},
     {"CLEAR",
      [](Session& s) {
-       DrawBox(s);
-       s.RightClick(60, 60).Wait(500);
+       DrawBoxAndLeave(s);
        s.Click(kClearButton.x, kClearButton.y).Wait(kBeepsMs);
      },
      Settled::Changed, true},
     {"NEW",
      [](Session& s) {
-       DrawBox(s);
-       s.RightClick(60, 60).Wait(500);
+       DrawBoxAndLeave(s);
        s.Click(kNewButton.x, kNewButton.y).Wait(kBeepsMs);
      },
      Settled::Changed, true},
     {"SAVE",
      [](Session& s) {
-       DrawBox(s);
-       s.RightClick(60, 60).Wait(500);
+       DrawBoxAndLeave(s);
        s.Click(kSaveButton.x, kSaveButton.y).Wait(500).Type("CAT<Enter>").Wait(2000);
      },
      Settled::Kept, false},
@@ -338,8 +340,7 @@ TEST(RecoveryRun, AClosedWindowBringsThePictureAndItsNameBack) {
   {
     Session s;
     s.Start();
-    DrawBox(s);
-    s.RightClick(60, 60).Wait(500);
+    DrawBoxAndLeave(s);
     s.Click(80, 27).Wait(500).Type("CAT<Enter>").Wait(500);
     ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
     drawn = PicturePage();
@@ -379,8 +380,7 @@ TEST(RecoveryRun, NothingIsKeptOfAPictureSavedOrLoadedAsItIs) {
     void (*act)(Session&);
   } cases[] = {
       {"saved", [](Session& s) {
-         DrawBox(s);
-         s.RightClick(60, 60).Wait(500);
+         DrawBoxAndLeave(s);
          s.Click(kSaveButton.x, kSaveButton.y).Wait(500).Type("CAT<Enter>").Wait(2000);
        }},
       {"drawn and undone",
@@ -390,8 +390,7 @@ TEST(RecoveryRun, NothingIsKeptOfAPictureSavedOrLoadedAsItIs) {
          s.RightClick(60, 60).Wait(500);
        }},
       {"cleared", [](Session& s) {
-         DrawBox(s);
-         s.RightClick(60, 60).Wait(500);
+         DrawBoxAndLeave(s);
          s.Click(kClearButton.x, kClearButton.y).Wait(kBeepsMs);
        }},
       {"untouched", [](Session&) {}},
@@ -412,8 +411,7 @@ TEST(RecoveryRun, ASavedPictureDrawnOnAgainIsKept) {
   const RecoveryOn recovery;
   Session s;
   s.Start();
-  DrawBox(s);
-  s.RightClick(60, 60).Wait(500);
+  DrawBoxAndLeave(s);
   s.Click(kSaveButton.x, kSaveButton.y).Wait(500).Type("CAT<Enter>").Wait(2000);
   s.Click(kFilledBoxButton.x, kFilledBoxButton.y).Wait(kFeedbackMs);
   s.Drag({150, 150}, {200, 190}).Wait(300);
