@@ -32,6 +32,7 @@ drawn_and_named() {
   moment fresh_main --arrow
   click "${colour[@]}" 500
   click "${filled_box_button[@]}"
+  moment box_canvas
   drag "${box[@]}"
   moment drawn
   right_click
@@ -49,6 +50,7 @@ back_and_more() {
   moment back_canvas
   right_click
   click "${filled_box_button[@]}"
+  moment second_box_canvas
   drag "${second_box[@]}"
   right_click
   moment more_main --arrow
