@@ -1,13 +1,35 @@
-// Quortel Paint: installs its host, runs the program, and turns its end into an exit status.
+// Quortel Paint: installs its host, keeps the unsaved picture for the next start, runs the
+// program, and turns its end into an exit status.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "core/failure.h"
 #include "host_machine.h"
 #include "machine/machine.h"
 #include "program/program.h"
+#include "program/recovery.h"
+
+namespace {
+
+// Without a usable state folder the program still runs; it only cannot keep the picture.
+void KeepUnsavedPictures() {
+  const std::filesystem::path folder = program::UserRecoveryFolder();
+  if (folder.empty()) {
+    std::fprintf(stderr, "quortel-paint: no HOME: unsaved pictures are not kept\n");
+    return;
+  }
+  try {
+    program::EnableRecovery(folder);
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "quortel-paint: %s: unsaved pictures are not kept\n", error.what());
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -30,11 +52,15 @@ int main(int argc, char** argv) {
   std::optional<std::string> picture;
   if (!ReadPictureArgument(argc, argv, picture)) return kUsageStatus;
   int status = 0;
+  // Only QUIT ends on purpose; every other end keeps the picture.
+  bool deliberate = false;
   try {
+    KeepUnsavedPictures();
     app::InstallHostMachine();
     program::RunProgram(picture);
   } catch (const core::ProgramEnd& end) {
     status = end.status;
+    deliberate = end.deliberate;
   } catch (const core::Failure& failure) {
     // A failure about a file (a missing intro picture) names it.
     if (failure.detail().empty())
@@ -46,6 +72,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quortel-paint: %s\n", error.what());
     status = 1;
   }
+  // Written (or removed) and on the disk before the window goes.
+  program::EndRecovery(deliberate);
+  program::DisableRecovery();
   // Closes the host (the window and SDL) before the exit.
   machine::Install(nullptr);
   return status;

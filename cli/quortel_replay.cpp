@@ -9,13 +9,14 @@
 
 #include "arguments/command_line.h"
 #include "exchange/output_file.h"
+#include "program/recovery.h"
 #include "replay/replay_run.h"
 #include "replay/replay_script.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quortel-replay [--sound-log FILE] [--frames DIR] SCRIPT\n"
+    "usage: quortel-replay [--sound-log FILE] [--frames DIR] [--state-dir DIR] SCRIPT\n"
     "  Runs the program in the current directory until the script ends (status 0), the\n"
     "  program quits (prints \"quit\", status 0) or fails (its message, status 1).\n"
     "  SCRIPT lines, \"-\" reads standard input:\n"
@@ -29,17 +30,21 @@ constexpr const char* kUsage =
     "    planes BASE              page 0 as BASE0.GRA .. BASE3.GRA (BASE.ART: .ART files)\n"
     "    # comment\n"
     "  --sound-log FILE  one line per sound entry started: step, frequency, steps, sound|gap\n"
-    "  --frames DIR      every presented frame as DIR/000001.png, DIR/000002.png ...\n";
+    "  --frames DIR      every presented frame as DIR/000001.png, DIR/000002.png ...\n"
+    "  --state-dir DIR   keeps the unsaved picture in DIR as the program does, and puts one\n"
+    "                    found there back at the start; the script's end is a closed window\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using arguments::Printable;
-  std::string soundLog, frames, scriptPath;
+  std::string soundLog, frames, stateDir, scriptPath;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if ((arg == "--sound-log" || arg == "--frames") && i + 1 < argc && *argv[i + 1] != '\0') {
       (arg == "--sound-log" ? soundLog : frames) = argv[++i];
+    } else if (arg == "--state-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      stateDir = argv[++i];
     } else if (arguments::AsksForHelp(arg)) {
       return arguments::ShowUsage(kUsage, true);
     } else if (!arguments::TakeScriptOperand(arg, scriptPath)) {
@@ -83,9 +88,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!stateDir.empty()) {
+    try {
+      program::EnableRecovery(stateDir);
+    } catch (const std::system_error& error) {
+      std::fprintf(stderr, "quortel-replay: %s\n", error.what());
+      return 2;
+    }
+  }
   replay::ReplayMachine& host = replay::PrepareRun(std::move(script));
   if (!frames.empty()) host.WriteFramesTo(frames);
   const replay::RunOutcome outcome = replay::RunReplay(host);
+  program::DisableRecovery();
   if (!soundLog.empty()) {
     std::ostringstream lines;
     replay::WriteSoundLog(host.SoundLog(), lines);

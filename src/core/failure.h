@@ -40,9 +40,11 @@ class Failure : public std::exception {
 
 [[noreturn]] void Fail(int code);
 
-// Ending the program on purpose (quit, window closed): not a failure.
+// Ending the program on purpose (quit, window closed): not a failure. Only QUIT is
+// deliberate; any other end keeps the unsaved picture for the next start.
 struct ProgramEnd {
   int status = 0;
+  bool deliberate = false;
 };
 
 }  // namespace core

@@ -25,9 +25,10 @@ void ResetRun();
 // names no picture, or files LOAD cannot read, get LOAD's answer to a failure.
 void OpenPictureFile(const std::string& path);
 
-// Start-up, the picture file given opened, then the main loop. Never returns: the run ends by
-// throwing core::ProgramEnd (QUIT, the window closed) or core::Failure (a fault nothing
-// catches, such as a missing intro picture).
+// Start-up, the recovered picture put in place (when recovery is on), the picture file given
+// opened, then the main loop. Never returns: the run ends by throwing core::ProgramEnd (QUIT,
+// the window closed) or core::Failure (a fault nothing catches, such as a missing intro
+// picture).
 [[noreturn]] void RunProgram(const std::optional<std::string>& pictureFile = std::nullopt);
 
 }  // namespace program

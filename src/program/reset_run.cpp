@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "program/program.h"
+#include "program/recovery.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "tools/tools.h"
@@ -17,6 +18,7 @@ void ResetRun() {
   sound::Reset();
   shell::Reset();
   tools::Reset();
+  DisarmRecovery();
 }
 
 }  // namespace program

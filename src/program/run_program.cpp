@@ -3,6 +3,7 @@
 #include "input/input.h"
 #include "machine/machine.h"
 #include "pictures/pictures.h"
+#include "program/recovery.h"
 #include "sound/sound.h"
 
 namespace program {
@@ -13,6 +14,9 @@ void RunProgram(const std::optional<std::string>& pictureFile) {
   // A save cut short last time is finished or undone before any picture is read.
   pictures::RecoverFileSets();
   StartUp();
+  // An unsaved picture from an earlier run comes back onto the main screen.
+  RecoverPicture();
+  // A picture file given (a double-click on it) is opened as LOAD would, over it.
   if (pictureFile) OpenPictureFile(*pictureFile);
   // Start-up ends by showing the pointer.
   input::ShowPointer();

@@ -6,6 +6,7 @@
 
 #include "core/failure.h"
 #include "program/program.h"
+#include "program/recovery.h"
 
 namespace replay {
 
@@ -21,6 +22,7 @@ ReplayMachine& PrepareRun(Script script) {
 RunOutcome RunReplay(ReplayMachine& host) {
   if (&machine::Host() != &host) throw std::logic_error("the replay machine is not installed");
   RunOutcome outcome;
+  bool deliberate = false;
   try {
     program::RunProgram();
   } catch (const ScriptOver&) {
@@ -28,6 +30,7 @@ RunOutcome RunReplay(ReplayMachine& host) {
   } catch (const core::ProgramEnd& end) {
     outcome.end = RunEnd::ProgramEnded;
     outcome.status = end.status;
+    deliberate = end.deliberate;
   } catch (const ActionFailed& failed) {
     outcome.end = RunEnd::ActionFailed;
     outcome.status = 1;
@@ -44,6 +47,8 @@ RunOutcome RunReplay(ReplayMachine& host) {
     outcome.status = 1;
     outcome.message = error.what();
   }
+  // With a state folder the script's end is a window closed: the picture is kept.
+  program::EndRecovery(deliberate);
   // Frames shown after the last poll, on the way out.
   try {
     host.FlushFrames();

@@ -10,6 +10,7 @@
 #include "pictures/pictures.h"
 #include "shell/layout.h"
 #include "shell/page_roles.h"
+#include "shell/picture_settled.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -70,7 +71,9 @@ void SaveCommand() {
     // All four files are replaced together or not at all.
     pictures::SavePlanePicture(State().pictureName, pictures::kPictureExtension);
   });
-  if (saved) ReturnToMainScreen();
+  if (!saved) return;
+  PictureSettled(Settled::Kept);
+  ReturnToMainScreen();
 }
 
 void LoadCommand() {
@@ -94,6 +97,7 @@ void LoadPicture(core::Text name) {
   display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   display::CopyPage(kDisplayPage, kPicturePage);
   display::CopyPage(kBlankPage, kUndoPage);
+  PictureSettled(Settled::Kept);
   ReturnToMainScreen();
 }
 
@@ -102,6 +106,7 @@ void NewCommand() {
   display::CopyPage(kBlankPage, kPicturePage);
   display::CopyPage(kBlankPage, kUndoPage);
   State().pictureName.clear();
+  PictureSettled();
   RefreshStatusPanel();
   sound::PlayTune("P5");
   RandomBeeps(1000);
@@ -113,6 +118,7 @@ void ClearCommand() {
   // The old picture stays on the undo page, so an undo in the next tool brings it back.
   display::CopyPage(kPicturePage, kUndoPage);
   display::CopyPage(kBlankPage, kPicturePage);
+  PictureSettled();
   sound::PlayTune("P5");
   RandomBeeps(350);
   input::ShowPointer();
@@ -122,7 +128,7 @@ void QuitCommand() {
   BeginButtonAction(Control::Quit);
   // Returns as the tune's closing rest begins, so that rest does not hold up the end.
   sound::PlayTune(kClosingTune);
-  throw core::ProgramEnd{0};
+  throw core::ProgramEnd{.status = 0, .deliberate = true};
 }
 
 }  // namespace shell

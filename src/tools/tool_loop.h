@@ -11,6 +11,7 @@
 
 #include "display/display.h"
 #include "input/input.h"
+#include "shell/picture_settled.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
 
@@ -88,7 +89,10 @@ LoopFlow Take(Tool& tool, LoopState& s) {
   } else if constexpr (kStep == LoopStep::Erase) {
     EraseIfMoved(s.at, s.last);
   } else if constexpr (kStep == LoopStep::Undo) {
-    if (s.left && s.right) UndoStroke();
+    if (s.left && s.right) {
+      UndoStroke();
+      shell::PictureSettled();
+    }
   }
   return LoopFlow::GoOn;
 }
@@ -106,16 +110,21 @@ LoopFlow Iterate(Tool& tool, LoopState& s, std::index_sequence<I...>) {
 // Iterations from the first reading until one ends with the right button alone down (the
 // right button of an undo does not end the loop) or a step leaves. `Tool::kSteps` lists the
 // steps of an iteration in order; the tool has the members those steps call.
+// The picture settles as the loop begins (what came before it, such as a cut, is finished)
+// and whenever the left button comes up: every tool has committed its stroke by then.
 template <typename Tool>
 void RunToolLoop(Tool& tool) {
   LoopState s;
+  shell::PictureSettled();
   for (;;) {
     const input::PointerReading reading = input::ReadPointer();
+    const bool leftWasDown = s.left;
     s.at = {reading.x, reading.y};
     s.left = reading.left != 0;
     s.right = reading.right != 0;
     const LoopFlow flow =
         loop_detail::Iterate(tool, s, std::make_index_sequence<Tool::kSteps.size()>());
+    if (leftWasDown && !s.left) shell::PictureSettled();
     if (flow == LoopFlow::Leave) return;
     if (flow == LoopFlow::GoOn && s.right && !s.left) return;
   }

@@ -16,4 +16,15 @@ if(TARGET quortel-paint)
                      ${QUORTEL_PICTURES_DIR} ${extra})
     set_tests_properties(e2e_${script} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
   endforeach()
+  find_package(X11)
+  if(X11_FOUND)
+    add_executable(close-window ${CMAKE_CURRENT_LIST_DIR}/close_window.cpp)
+    target_link_libraries(close-window PRIVATE X11::X11)
+    add_test(NAME e2e_recovery
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/recovery.sh
+                     $<TARGET_FILE:quortel-paint> $<TARGET_FILE:quortel-replay>
+                     $<TARGET_FILE:quortel-draw> $<TARGET_FILE:compare-screenshot>
+                     ${QUORTEL_PICTURES_DIR} $<TARGET_FILE:close-window>)
+    set_tests_properties(e2e_recovery PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+  endif()
 endif()

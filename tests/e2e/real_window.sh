@@ -35,6 +35,9 @@ start_display() {
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
   export DISPLAY=:$(cat "$work/display")
   export SDL_AUDIODRIVER=dummy
+  # The program keeps an unsaved picture for its next start: each run its own, never the
+  # user's.
+  export XDG_STATE_HOME=$work/state
   # SDL and X keep a little memory to the end of the process: not the program's leaks.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0
 }

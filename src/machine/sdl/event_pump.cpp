@@ -2,6 +2,8 @@
 // for the middle button, and the keys and typed text that go to the type-ahead buffer.
 #include <SDL.h>
 
+#include <csignal>
+
 #include "core/failure.h"
 #include "machine/sdl/key_map.h"
 #include "machine/sdl/sdl_machine.h"
@@ -17,9 +19,20 @@ bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
   return (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
+volatile std::sig_atomic_t hungUp = 0;
+
 }  // namespace
 
+void SdlMachine::EndOnHangUp() {
+  // SDL turns SIGTERM and SIGINT into SDL_QUIT itself; a hangup (a logout) ends the same way.
+  struct sigaction action{};
+  action.sa_handler = [](int) { hungUp = 1; };
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
 void SdlMachine::PumpEvents() {
+  if (hungUp) throw core::ProgramEnd{0};
   // An event held back for the next pass stays queued, and everything behind it with it:
   // the events keep their order.
   SDL_PumpEvents();

@@ -81,6 +81,7 @@ SdlMachine::SdlMachine()
   blockingWait_ = WaitBlocks(SDL_GetCurrentVideoDriver());
   xConnection_ = XConnectionOf(window_);
   SDL_AddEventWatch(&SdlMachine::WatchEvents, this);
+  EndOnHangUp();
 }
 
 void SdlMachine::SkipCleanupAtExit() {

@@ -28,7 +28,7 @@ class SdlMachine : public Machine {
   SdlMachine(const SdlMachine&) = delete;
   SdlMachine& operator=(const SdlMachine&) = delete;
 
-  // Closing the window or quitting throws core::ProgramEnd{0} from these two.
+  // Closing the window, SIGTERM or SIGHUP throws core::ProgramEnd{0} from these two.
   void PassSlot() override;
   void WaitPoll() override;
   void BeforeShownPageReplaced() override;
@@ -63,6 +63,7 @@ class SdlMachine : public Machine {
   void RestUntil(int64_t now, int64_t until);
   void NoteHostInput(int64_t now);
   static int WatchEvents(void* self, SDL_Event* event);
+  static void EndOnHangUp();
   void PumpEvents();
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);

@@ -1,0 +1,90 @@
+#pragma once
+// The unsaved picture kept for the next start: a copy of the picture page, its name and
+// whether it changed since the last SAVE or LOAD, in a folder of the user's. A writer thread
+// writes it each time a change settles, so a stroke never waits for the disk; at the next
+// start the program puts it back in place. Off unless EnableRecovery is called.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/text.h"
+#include "display/display.h"
+
+namespace program {
+
+struct RecoveryCopy {
+  std::array<display::Plane, display::kPlaneCount> planes{};
+  core::Text name;  // PictureName: up to seven of "?" to "Z"
+  bool changed = false;
+  bool operator==(const RecoveryCopy&) const = default;
+};
+
+// A copy worth keeping: changed since its last SAVE or LOAD, and not all white.
+bool WorthRecovering(const RecoveryCopy& copy);
+
+// The copy's file: fixed size, with a check sum, so a damaged or foreign file is never taken.
+std::string RecoveryFileBytes(const RecoveryCopy& copy);
+std::optional<RecoveryCopy> RecoveryCopyFromBytes(std::string_view bytes);
+
+// $XDG_STATE_HOME/quortel-paint (an absolute XDG_STATE_HOME only), else
+// $HOME/.local/state/quortel-paint; empty when neither is set.
+std::filesystem::path UserRecoveryFolder();
+
+// The folder the copy lives in, made (mode 700) when missing. Never follows a link at the
+// folder itself or at the file; the file is replaced through a temporary created exclusively
+// beside it, flushed and renamed, and the folder flushed after. Leftover temporaries of an
+// earlier run are removed on opening.
+class RecoveryFolder {
+ public:
+  // Throws std::system_error when the folder cannot be made or opened, or is not the
+  // user's own.
+  explicit RecoveryFolder(const std::filesystem::path& path);
+  ~RecoveryFolder();
+  RecoveryFolder(const RecoveryFolder&) = delete;
+  RecoveryFolder& operator=(const RecoveryFolder&) = delete;
+
+  // The copy there, if any and whole.
+  std::optional<RecoveryCopy> Read() const;
+  // Writes a copy worth keeping; removes the file for any other. Throws std::system_error.
+  void Put(const RecoveryCopy& copy);
+
+  static constexpr const char* kFileName = "unsaved-picture";
+
+ private:
+  void RemoveLeftovers();
+  int folder_ = -1;
+  unsigned serial_ = 0;
+};
+
+// --- The program's use of it ------------------------------------------------------------
+// From now on each run keeps its picture in `folder`; a copy already there is put in place
+// at the next start. Throws std::system_error when the folder cannot be used.
+void EnableRecovery(const std::filesystem::path& folder);
+// Waits for the writer and stops keeping copies.
+void DisableRecovery();
+bool RecoveryEnabled();
+// Back to the start of a run: nothing is kept until RecoverPicture.
+void DisarmRecovery();
+
+// After start-up: the copy put in place as LOAD would put its picture, with its name, still
+// marked changed; from here on settled changes are kept.
+void RecoverPicture();
+
+// The end of a run. A deliberate end (QUIT) leaves nothing to recover; any other end writes
+// the picture as it stands. Waits until the disk has it; does nothing before RecoverPicture.
+void EndRecovery(bool deliberate);
+
+// What the settles cost the program thread since recovery was enabled (measurements).
+struct SettleCosts {
+  int count = 0;
+  int64_t longestNs = 0;
+  int64_t totalNs = 0;
+};
+SettleCosts SettleCostsSoFar();
+// Called by the writer before each write, on its own thread; for tests that hold it up.
+void SetRecoveryWriteHook(std::function<void()> hook);
+
+}  // namespace program

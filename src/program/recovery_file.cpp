@@ -1,0 +1,211 @@
+// The recovery copy's file and its folder.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "program/recovery.h"
+
+namespace program {
+
+namespace {
+
+constexpr std::string_view kMagic = "QPUNSAVD";
+constexpr char kVersion = 1;
+constexpr size_t kNameBytes = 7;
+constexpr size_t kHeaderBytes = kMagic.size() + 3 + kNameBytes;  // version, changed, length
+constexpr size_t kPlanesBytes = size_t{display::kPlaneCount} * display::kPlaneBytes;
+constexpr size_t kSumBytes = 8;
+constexpr size_t kFileBytes = kHeaderBytes + kPlanesBytes + kSumBytes;
+constexpr std::string_view kTemporaryPrefix = ".unsaved-picture-";
+
+uint64_t CheckSum(std::string_view bytes) {
+  uint64_t sum = 0xcbf29ce484222325;  // FNV-1a
+  for (const char c : bytes) {
+    sum ^= static_cast<uint8_t>(c);
+    sum *= 0x100000001b3;
+  }
+  return sum;
+}
+
+// Only what the name field can hold ever becomes a name (it names files).
+bool IsPictureName(std::string_view name) {
+  return name.size() <= kNameBytes &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= '?' && c <= 'Z'; });
+}
+
+[[noreturn]] void Throw(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Throw("cannot write the recovery copy");
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Each missing folder on the way made private, as the user's state folders are.
+void MakeFolders(const std::filesystem::path& path) {
+  std::filesystem::path partial;
+  for (const auto& part : path) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) Throw("cannot make " + partial.string());
+  }
+}
+
+}  // namespace
+
+bool WorthRecovering(const RecoveryCopy& copy) {
+  if (!copy.changed) return false;
+  for (const display::Plane& plane : copy.planes)
+    if (std::any_of(plane.begin(), plane.end(), [](uint8_t b) { return b != 0xFF; })) return true;
+  return false;
+}
+
+std::string RecoveryFileBytes(const RecoveryCopy& copy) {
+  std::string bytes(kMagic);
+  bytes += kVersion;
+  bytes += static_cast<char>(copy.changed ? 1 : 0);
+  const std::string_view name = std::string_view(copy.name).substr(0, kNameBytes);
+  bytes += static_cast<char>(name.size());
+  bytes += name;
+  bytes.resize(kHeaderBytes, '\0');
+  for (const display::Plane& plane : copy.planes)
+    bytes.append(reinterpret_cast<const char*>(plane.data()), plane.size());
+  const uint64_t sum = CheckSum(bytes);
+  for (size_t i = 0; i < kSumBytes; ++i) bytes += static_cast<char>(sum >> (8 * i));
+  return bytes;
+}
+
+std::optional<RecoveryCopy> RecoveryCopyFromBytes(std::string_view bytes) {
+  if (bytes.size() != kFileBytes || bytes.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  uint64_t sum = 0;
+  for (size_t i = 0; i < kSumBytes; ++i)
+    sum |= uint64_t{static_cast<uint8_t>(bytes[kFileBytes - kSumBytes + i])} << (8 * i);
+  if (sum != CheckSum(bytes.substr(0, kFileBytes - kSumBytes))) return std::nullopt;
+  size_t at = kMagic.size();
+  if (bytes[at++] != kVersion) return std::nullopt;
+  const char changed = bytes[at++];
+  const auto length = static_cast<size_t>(static_cast<uint8_t>(bytes[at++]));
+  if (changed > 1 || length > kNameBytes) return std::nullopt;
+  RecoveryCopy copy;
+  copy.changed = changed == 1;
+  copy.name = std::string(bytes.substr(at, length));
+  if (!IsPictureName(copy.name)) return std::nullopt;
+  at = kHeaderBytes;
+  for (display::Plane& plane : copy.planes) {
+    std::memcpy(plane.data(), bytes.data() + at, plane.size());
+    at += plane.size();
+  }
+  return copy;
+}
+
+std::filesystem::path UserRecoveryFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return std::filesystem::path(state) / "quortel-paint";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/')
+    return std::filesystem::path(home) / ".local" / "state" / "quortel-paint";
+  return {};
+}
+
+RecoveryFolder::RecoveryFolder(const std::filesystem::path& path) {
+  MakeFolders(path);
+  folder_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder_ < 0) Throw("cannot open " + path.string());
+  struct stat st{};
+  if (::fstat(folder_, &st) != 0 || st.st_uid != ::geteuid()) {
+    ::close(folder_);
+    errno = EPERM;
+    Throw(path.string() + " is not the user's own folder");
+  }
+  RemoveLeftovers();
+}
+
+RecoveryFolder::~RecoveryFolder() { ::close(folder_); }
+
+void RecoveryFolder::RemoveLeftovers() {
+  const int listing = ::dup(folder_);
+  if (listing < 0) return;
+  DIR* dir = ::fdopendir(listing);
+  if (dir == nullptr) {
+    ::close(listing);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::string_view(entry->d_name).starts_with(kTemporaryPrefix))
+      ::unlinkat(folder_, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+std::optional<RecoveryCopy> RecoveryFolder::Read() const {
+  // Not blocking: a FIFO planted there must not hold up the start.
+  const int fd = ::openat(folder_, kFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st{};
+  std::string bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kFileBytes)) {
+    bytes.resize(kFileBytes);
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  ::close(fd);
+  return RecoveryCopyFromBytes(bytes);
+}
+
+void RecoveryFolder::Put(const RecoveryCopy& copy) {
+  if (!WorthRecovering(copy)) {
+    if (::unlinkat(folder_, kFileName, 0) != 0) {
+      if (errno == ENOENT) return;
+      Throw("cannot remove the recovery copy");
+    }
+    if (::fsync(folder_) != 0) Throw("cannot flush the recovery folder");
+    return;
+  }
+  // Whatever stands in the way is replaced only when it is a file or a link, never a device.
+  struct stat in_place{};
+  if (::fstatat(folder_, kFileName, &in_place, AT_SYMLINK_NOFOLLOW) == 0 &&
+      !S_ISREG(in_place.st_mode) && !S_ISLNK(in_place.st_mode)) {
+    errno = EEXIST;
+    Throw(std::string(kFileName) + " is not a file");
+  }
+  const std::string temporary =
+      std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
+  const int fd = ::openat(folder_, temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) Throw("cannot create the recovery copy");
+  try {
+    WriteAll(fd, RecoveryFileBytes(copy));
+    if (::fsync(fd) != 0) Throw("cannot flush the recovery copy");
+  } catch (...) {
+    ::close(fd);
+    ::unlinkat(folder_, temporary.c_str(), 0);
+    throw;
+  }
+  if (::close(fd) != 0 || ::renameat(folder_, temporary.c_str(), folder_, kFileName) != 0) {
+    const int error = errno;
+    ::unlinkat(folder_, temporary.c_str(), 0);
+    errno = error;
+    Throw("cannot put the recovery copy in place");
+  }
+  if (::fsync(folder_) != 0) Throw("cannot flush the recovery folder");
+}
+
+}  // namespace program
