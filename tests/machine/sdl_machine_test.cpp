@@ -152,6 +152,40 @@ TEST_F(SdlMachineTest, AnUnchangedFrameIsNotDrawnAgain) {
   EXPECT_EQ(sdl->FramesRendered(), 5);
 }
 
+TEST_F(SdlMachineTest, AChangeAfterAStillMomentShowsAtTheNextPass) {
+  Slots(2);
+  ASSERT_EQ(sdl->FramesRendered(), 1);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  // Each time more than a beat has gone by with nothing to draw; a beat that kept moving
+  // would hold most of these changes back for a few passes. The pointer moves, so the
+  // passes do not rest (a rest shows its frame at the end of its burst).
+  for (int i = 0; i < 6; ++i) {
+    motion.motion.x = 10 + i;
+    Push(motion);
+    Slots(10);  // 25 ms, a beat and a half
+    const int64_t frames = sdl->FramesRendered();
+    planes[machine::kPlaneBytes + 500 + i] ^= 0xFF;
+    sdl->PassSlot();
+    EXPECT_EQ(sdl->FramesRendered(), frames + 1) << "change " << i;
+  }
+}
+
+TEST_F(SdlMachineTest, AChangeAtEveryPassStillShowsAtMostAFrameABeat) {
+  Slots(2);
+  const int64_t frames = sdl->FramesRendered();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 80; ++i) {
+    planes[3 * machine::kPlaneBytes + i] ^= 0x01;
+    sdl->PassSlot();
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int64_t drawn = sdl->FramesRendered() - frames;
+  EXPECT_GE(drawn, 6) << "0.2 s of changes";
+  EXPECT_LE(drawn, static_cast<int64_t>(seconds * 60) + 2) << "over " << seconds << " s";
+}
+
 TEST_F(SdlMachineTest, AFramePassSlotAfterAReplacementShowsNothing) {
   Slots(10);
   ASSERT_EQ(sdl->FramesRendered(), 1);

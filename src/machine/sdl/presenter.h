@@ -1,14 +1,18 @@
 #pragma once
-// Draws the shown page into the window: planes to ARGB, the driver's arrow on top, then
-// nearest-neighbour to a whole multiple and linear to a 4:3 picture, letterboxed in black.
+// Draws the shown page into the window: planes to ARGB, the driver's arrow on top, then the
+// picture scaled to a 4:3 rectangle of crisp blocks, letterboxed in black. By default it scales
+// in one pass into the window's own surface and sends the display only the rows that changed;
+// a renderer (a GPU) does the same scaling in two stages when one is asked for.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "machine/host/picture_scale.h"
 #include "machine/machine.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace machine {
@@ -25,8 +29,12 @@ struct ArrowState {
 
 class Presenter {
  public:
-  // Throws std::runtime_error when no renderer can be made for the window.
-  explicit Presenter(SDL_Window* window);
+  enum class Path { kWindowSurface, kRenderer };
+  // The renderer only when SDL_RENDER_DRIVER names one other than "software".
+  static Path PathFromHints();
+
+  // Throws std::runtime_error when the window has neither a surface nor a renderer.
+  explicit Presenter(SDL_Window* window, Path path = PathFromHints());
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
@@ -34,20 +42,35 @@ class Presenter {
   // Draws and presents the frame unless the window already shows exactly it; says whether
   // it drew.
   bool Present(const PlaneView& planes, const ArrowState& arrow);
-  // The window's pixels are stale (exposed, resized, targets lost): draw the next frame.
-  void Invalidate() { onScreen_ = false; }
+  // The window's pixels are stale (exposed, resized, targets lost): draw the next frame whole.
+  void Invalidate();
   // The renderer lost its textures: make them again.
   void RecreateTextures();
 
+  Path UsedPath() const { return renderer_ ? Path::kRenderer : Path::kWindowSurface; }
+
  private:
+  bool OpenRenderer();
   void DestroyTextures();
   // The nearest-neighbour stage for this destination, or nullptr to copy the picture straight.
   SDL_Texture* ScaledFor(int width, int height);
+  void DrawWithRenderer();
+  void DrawToSurface();
+
+  SDL_Window* window_ = nullptr;
+
+  // The window's surface, and the picture as last scaled into it.
+  SDL_Surface* surface_ = nullptr;
+  int surfaceW_ = 0;
+  int surfaceH_ = 0;
+  ScaledPicture scaled_;
+  // The window in 0xAARRGGBB when its surface has another layout.
+  std::vector<uint32_t> converted_;
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // 320x200, streaming
-  SDL_Texture* scaled_ = nullptr;   // 320k x 200k render target
-  int scaledMultiple_ = 0;
+  SDL_Texture* enlarged_ = nullptr;  // 320k x 200k render target
+  int enlargedMultiple_ = 0;
   bool targetsWork_ = false;
   int maxTextureW_ = 0;
   int maxTextureH_ = 0;

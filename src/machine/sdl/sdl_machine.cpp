@@ -224,11 +224,13 @@ void SdlMachine::PresentIfDue() {
   if (shown_.plane[0] == nullptr) return;
   const int64_t now = NowMicroseconds();
   if (now - lastFrame_ < framePeriod_) return;
-  // Keep to the display's beat while on time; after a pause, start the beat again from now.
-  lastFrame_ = now - lastFrame_ < 2 * framePeriod_ ? lastFrame_ + framePeriod_ : now;
   pictureChanging_ = presenter_->Present(shown_, arrow_);
-  if (pictureChanging_) ++framesRendered_;
-  drewSinceRest_ = drewSinceRest_ || pictureChanging_;
+  if (!pictureChanging_) return;
+  // The beat moves only with a drawn frame, so a change after a still moment shows at once.
+  // Keep to the beat while frames follow each other; after a pause, start it again from now.
+  lastFrame_ = now - lastFrame_ < 2 * framePeriod_ ? lastFrame_ + framePeriod_ : now;
+  ++framesRendered_;
+  drewSinceRest_ = true;
 }
 
 HostPointer SdlMachine::Pointer() {
