@@ -20,8 +20,8 @@ bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
 }  // namespace
 
 void SdlMachine::PumpEvents() {
-  // An event held back for the next pass stays queued, and everything behind it with it:
-  // the events keep their order.
+  // An event held back until the program reads the buttons stays queued, and everything
+  // behind it with it: the events keep their order.
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
@@ -33,8 +33,8 @@ void SdlMachine::PumpEvents() {
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     const bool undoHeld = ctrlZ_.Held();
     HandleEvent(event);
-    if (event.type == SDL_MOUSEBUTTONDOWN) heldBack_.ButtonPressed(button);
-    if (!undoHeld && ctrlZ_.Held()) heldBack_.UndoBegan();
+    if (event.type == SDL_MOUSEBUTTONDOWN) heldBack_.ButtonPressed(button, NowMicroseconds());
+    if (!undoHeld && ctrlZ_.Held()) heldBack_.UndoBegan(NowMicroseconds());
   }
 }
 
