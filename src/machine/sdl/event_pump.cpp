@@ -46,6 +46,7 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       HandleWindowEvent(event);
       break;
     case SDL_MOUSEMOTION:
+      if (RestatesStalePointer(event.motion)) break;
       mouseX_ = event.motion.x;
       mouseY_ = event.motion.y;
       break;
@@ -85,6 +86,8 @@ void SdlMachine::HandleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_CLOSE:
       throw core::ProgramEnd{0};
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // A full-screen request no window manager took up announces a size the window never
+      // had; the machine then tells SDL the real one, which comes as the last of these.
       windowW_ = event.window.data1;
       windowH_ = event.window.data2;
       presenter_->Invalidate();
@@ -112,12 +115,6 @@ void SdlMachine::HandleKeyDown(const SDL_Event& event) {
   }
   if (ctrlZ_.KeyDown(event.key.keysym, event.key.repeat != 0)) return;
   if (const std::optional<Key> key = KeyFromKeyPress(event.key.keysym)) Keys().Push(*key);
-}
-
-void SdlMachine::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  presenter_->Invalidate();
 }
 
 }  // namespace machine
