@@ -157,6 +157,17 @@ class SdlKeyEventsTest : public testing::Test {
     Push(up);
   }
 
+  // A click as a touchpad tap gives it: the press and the release in one go.
+  static void Click(Uint8 button) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = button;
+    Push(press);
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    Push(release);
+  }
+
   machine::SdlMachine* sdl = nullptr;
 };
 
@@ -271,13 +282,7 @@ TEST_F(SdlKeyEventsTest, AClickQuickerThanAReadIsStillSeenPressed) {
     for (const Uint8 button : {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_MIDDLE}}) {
       SCOPED_TRACE(testing::Message() << "button " << static_cast<int>(button) << ", between "
                                       << between);
-      SDL_Event press{};
-      press.type = SDL_MOUSEBUTTONDOWN;
-      press.button.button = button;
-      Push(press);
-      SDL_Event release = press;
-      release.type = SDL_MOUSEBUTTONUP;
-      Push(release);
+      Click(button);
       for (int i = 0; i < 3; ++i) {
         if (between == kKeyPolls) {
           EXPECT_EQ(input::PollKey(), "");
@@ -320,13 +325,7 @@ TEST_F(SdlKeyEventsTest, AClickQuickerThanAReadIsStillSeenPressed) {
 // A loop that reads only keys (a name being typed) never reads the click: what was typed after
 // it still comes, a little late.
 TEST_F(SdlKeyEventsTest, KeysTypedAfterAnUnreadClickStillCome) {
-  SDL_Event press{};
-  press.type = SDL_MOUSEBUTTONDOWN;
-  press.button.button = SDL_BUTTON_LEFT;
-  Push(press);
-  SDL_Event release = press;
-  release.type = SDL_MOUSEBUTTONUP;
-  Push(release);
+  Click(SDL_BUTTON_LEFT);
   Press(SDLK_a, "a");
   const int64_t start = sdl->NowMicroseconds();
   std::string key;
