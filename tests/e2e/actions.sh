@@ -200,6 +200,7 @@ setup_scenario() {
 
 cleanup_scenario() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   if [ -n "${QUORTEL_E2E_KEEP:-}" ]; then

@@ -4,17 +4,23 @@ if(TARGET quortel-paint)
   add_executable(compare-screenshot ${CMAKE_CURRENT_LIST_DIR}/compare_screenshot.cpp)
   target_link_libraries(compare-screenshot PRIVATE quortel_machine PNG::PNG)
   add_executable(tone-check ${CMAKE_CURRENT_LIST_DIR}/tone_check.cpp)
-  foreach(script intro main_screen tools undo commands sound open_picture)
+  foreach(test intro main_screen tools undo commands sound open_picture quick_clicks full_screen
+               full_screen_openbox)
+    set(script ${test})
     set(extra)
-    if(script STREQUAL sound)
+    if(test STREQUAL sound)
       set(extra $<TARGET_FILE:tone-check> $<TARGET_FILE:quortel-tune>)
+    elseif(test STREQUAL full_screen_openbox)
+      # The same under a small window manager.
+      set(script full_screen)
+      set(extra openbox)
     endif()
-    add_test(NAME e2e_${script}
+    add_test(NAME e2e_${test}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${script}.sh
                      $<TARGET_FILE:quortel-paint> $<TARGET_FILE:quortel-replay>
                      $<TARGET_FILE:quortel-draw> $<TARGET_FILE:compare-screenshot>
                      ${QUORTEL_PICTURES_DIR} ${extra})
-    set_tests_properties(e2e_${script} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+    set_tests_properties(e2e_${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
   endforeach()
   find_package(X11)
   if(X11_FOUND)

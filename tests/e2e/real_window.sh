@@ -28,8 +28,10 @@ copy_intro_pictures() {
   fi
 }
 
+# The screen is $screen_size (1280x1024) unless the caller sets another.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024}x24" -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.err" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
@@ -53,9 +55,27 @@ start_program() {
   echo "window $window at $X,$Y, $WIDTH x $HEIGHT"
 }
 
-# The window point over the centre of picture pixel (px, py).
-window_x() { echo $((X + (2 * $1 + 1) * WIDTH / 640)); }
-window_y() { echo $((Y + (2 * $1 + 1) * HEIGHT / 400)); }
+# The 4:3 picture in the window, letterboxed: sets PICTURE_LEFT, _TOP, _WIDTH and _HEIGHT
+# (window pixels) from WIDTH and HEIGHT, as the program places it.
+picture_rect() {
+  PICTURE_WIDTH=$((HEIGHT * 4 / 3 < WIDTH ? HEIGHT * 4 / 3 : WIDTH))
+  PICTURE_HEIGHT=$((WIDTH * 3 / 4 < HEIGHT ? WIDTH * 3 / 4 : HEIGHT))
+  PICTURE_LEFT=$(((WIDTH - PICTURE_WIDTH) / 2)) PICTURE_TOP=$(((HEIGHT - PICTURE_HEIGHT) / 2))
+}
+
+# The screen point over the centre of picture pixel (px, py).
+window_x() { picture_rect; echo $((X + PICTURE_LEFT + (2 * $1 + 1) * PICTURE_WIDTH / 640)); }
+window_y() { picture_rect; echo $((Y + PICTURE_TOP + (2 * $1 + 1) * PICTURE_HEIGHT / 400)); }
+
+# The picture pixel under screen point (sx, sy): "x y", clamped to the picture's edges.
+picture_point() {
+  local x y
+  picture_rect
+  x=$(((2 * ($1 - X - PICTURE_LEFT) + 1) * 320 / (2 * PICTURE_WIDTH)))
+  y=$(((2 * ($2 - Y - PICTURE_TOP) + 1) * 200 / (2 * PICTURE_HEIGHT)))
+  x=$((x < 0 ? 0 : x > 319 ? 319 : x)) y=$((y < 0 ? 0 : y > 199 ? 199 : y))
+  echo "$x $y"
+}
 
 # Waits until the window shows SHOT, a 320x200 shot of the picture (compare-screenshot's
 # options after it), for up to $screen_timeout seconds (30). The caller defines `compare`.

@@ -157,6 +157,17 @@ class SdlKeyEventsTest : public testing::Test {
     Push(up);
   }
 
+  // A click as a touchpad tap gives it: the press and the release in one go.
+  static void Click(Uint8 button) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = button;
+    Push(press);
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    Push(release);
+  }
+
   machine::SdlMachine* sdl = nullptr;
 };
 
@@ -263,23 +274,31 @@ TEST_F(SdlKeyEventsTest, HeldCtrlZReadsAsBothButtonsAndTypesNothing) {
   }
 }
 
-// A touchpad tap, or xdotool's click, brings the press and the release in one go.
+// A touchpad tap, or xdotool's click, brings the press and the release in one go; the title
+// polls a key between its pointer reads, and a hidden or shown arrow is no read of the buttons.
 TEST_F(SdlKeyEventsTest, AClickQuickerThanAReadIsStillSeenPressed) {
-  for (const Uint8 button : {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_MIDDLE}}) {
-    SCOPED_TRACE(static_cast<int>(button));
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = button;
-    Push(press);
-    SDL_Event release = press;
-    release.type = SDL_MOUSEBUTTONUP;
-    Push(release);
-    const input::PointerReading first = input::ReadPointer();
-    EXPECT_EQ(first.left, button == SDL_BUTTON_RIGHT ? 0 : -1);
-    EXPECT_EQ(first.right, button == SDL_BUTTON_LEFT ? 0 : -1);
-    const input::PointerReading second = input::ReadPointer();
-    EXPECT_EQ(second.left, 0);
-    EXPECT_EQ(second.right, 0);
+  enum Between { kNothing, kKeyPolls, kArrowCalls };
+  for (const Between between : {kNothing, kKeyPolls, kArrowCalls}) {
+    for (const Uint8 button : {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_MIDDLE}}) {
+      SCOPED_TRACE(testing::Message() << "button " << static_cast<int>(button) << ", between "
+                                      << between);
+      Click(button);
+      for (int i = 0; i < 3; ++i) {
+        if (between == kKeyPolls) {
+          EXPECT_EQ(input::PollKey(), "");
+        }
+        if (between == kArrowCalls) {
+          input::HidePointer();
+          input::ShowPointer();
+        }
+      }
+      const input::PointerReading first = input::ReadPointer();
+      EXPECT_EQ(first.left, button == SDL_BUTTON_RIGHT ? 0 : -1);
+      EXPECT_EQ(first.right, button == SDL_BUTTON_LEFT ? 0 : -1);
+      const input::PointerReading second = input::ReadPointer();
+      EXPECT_EQ(second.left, 0);
+      EXPECT_EQ(second.right, 0);
+    }
   }
   // Ctrl+Z tapped between two reads is one undo as well.
   const struct {
@@ -301,6 +320,20 @@ TEST_F(SdlKeyEventsTest, AClickQuickerThanAReadIsStillSeenPressed) {
   EXPECT_EQ(undo.right, -1);
   EXPECT_EQ(input::ReadPointer().right, 0);
   EXPECT_EQ(input::PollKey(), "");
+}
+
+// A loop that reads only keys (a name being typed) never reads the click: what was typed after
+// it still comes, a little late.
+TEST_F(SdlKeyEventsTest, KeysTypedAfterAnUnreadClickStillCome) {
+  Click(SDL_BUTTON_LEFT);
+  Press(SDLK_a, "a");
+  const int64_t start = sdl->NowMicroseconds();
+  std::string key;
+  while ((key = input::PollKey()).empty() && sdl->NowMicroseconds() - start < 2000000) {
+  }
+  EXPECT_EQ(key, "a");
+  EXPECT_LT(sdl->NowMicroseconds() - start, 2 * machine::HeldBackReleases::kLongestHold);
+  EXPECT_EQ(input::ReadPointer().left, 0);
 }
 
 TEST_F(SdlKeyEventsTest, TheFullScreenKeysNeverReachTheBuffer) {

@@ -1,9 +1,13 @@
 #pragma once
 // A tap on a touchpad, or a quick click, can bring a press and its release in one batch of
 // host events. The program sees the buttons only as they stand when it reads them, so a
-// release whose press came since the pass began waits for the next pass: the press is read
-// at least once. The same holds for the end of a Ctrl+Z. A pass may read the host's events
-// more than once (its rest, then the pass itself), hence the marks last until the next pass.
+// release waits, unhandled, until the program has read the buttons with its press in them;
+// a loop may poll the keys (a pass of its own) between two pointer reads, so waiting for the
+// next pass is not enough. The same holds for the end of a Ctrl+Z, the middle button. A loop
+// that never reads the pointer (a name being typed) would hold everything behind the release
+// for good, so a release waits at most kLongestHold.
+
+#include <cstdint>
 
 namespace machine {
 
@@ -12,25 +16,47 @@ inline constexpr int kHostButtons = 3;
 
 class HeldBackReleases {
  public:
-  // A pass slot or a sound-wait poll begins: what was held back may come now.
-  void PassBegins() { *this = {}; }
+  // Loops read the pointer hundreds of times a second; this only bounds the lag of what
+  // queues behind a release in a loop that reads keys alone. Shorter than the idle second
+  // after which the window rests, so no rest begins with an event it may not handle.
+  static constexpr int64_t kLongestHold = 250000;  // microseconds
 
-  // Whether this event waits, unread, for the next pass: a release of `button` (any other
-  // number is never held), or any key release while a Ctrl+Z begun in this pass is held.
+  // The program read the buttons: every press handled so far has been seen.
+  void ButtonsRead() { *this = {}; }
+
+  // A pass slot or sound-wait poll begins at `now`: what has waited kLongestHold comes.
+  void PassBegins(int64_t now) {
+    if (Holding() && now - since_ >= kLongestHold) *this = {};
+  }
+
+  // Whether this event waits, unhandled: a release of `button` pressed since the buttons were
+  // last read (any other number is never held), or any key release while a Ctrl+Z begun since
+  // then is held.
   bool ButtonReleaseWaits(int button) const { return Known(button) && pressed_[button]; }
   bool KeyReleaseWaits() const { return undoBegan_; }
 
-  // The host handled a press of `button`, or a key event with which a Ctrl+Z began.
-  void ButtonPressed(int button) {
-    if (Known(button)) pressed_[button] = true;
+  // The host handled, at `now`, a press of `button`, or a key event with which a Ctrl+Z began.
+  void ButtonPressed(int button, int64_t now) {
+    if (!Known(button)) return;
+    Mark(now);
+    pressed_[button] = true;
   }
-  void UndoBegan() { undoBegan_ = true; }
+  void UndoBegan(int64_t now) {
+    Mark(now);
+    undoBegan_ = true;
+  }
 
  private:
   static bool Known(int button) { return button >= 0 && button < kHostButtons; }
+  bool Holding() const { return pressed_[0] || pressed_[1] || pressed_[2] || undoBegan_; }
+  // The hold is timed from the first press the program has not read yet.
+  void Mark(int64_t now) {
+    if (!Holding()) since_ = now;
+  }
 
   bool pressed_[kHostButtons] = {};
   bool undoBegan_ = false;
+  int64_t since_ = 0;
 };
 
 }  // namespace machine

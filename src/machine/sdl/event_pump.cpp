@@ -33,8 +33,8 @@ void SdlMachine::EndOnHangUp() {
 
 void SdlMachine::PumpEvents() {
   if (hungUp) throw core::ProgramEnd{0};
-  // An event held back for the next pass stays queued, and everything behind it with it:
-  // the events keep their order.
+  // An event held back until the program reads the buttons stays queued, and everything
+  // behind it with it: the events keep their order.
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
@@ -46,8 +46,8 @@ void SdlMachine::PumpEvents() {
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     const bool undoHeld = ctrlZ_.Held();
     HandleEvent(event);
-    if (event.type == SDL_MOUSEBUTTONDOWN) heldBack_.ButtonPressed(button);
-    if (!undoHeld && ctrlZ_.Held()) heldBack_.UndoBegan();
+    if (event.type == SDL_MOUSEBUTTONDOWN) heldBack_.ButtonPressed(button, NowMicroseconds());
+    if (!undoHeld && ctrlZ_.Held()) heldBack_.UndoBegan(NowMicroseconds());
   }
 }
 
@@ -59,6 +59,7 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       HandleWindowEvent(event);
       break;
     case SDL_MOUSEMOTION:
+      if (RestatesStalePointer(event.motion)) break;
       mouseX_ = event.motion.x;
       mouseY_ = event.motion.y;
       break;
@@ -98,6 +99,8 @@ void SdlMachine::HandleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_CLOSE:
       throw core::ProgramEnd{0};
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // A full-screen request no window manager took up announces a size the window never
+      // had; the machine then tells SDL the real one, which comes as the last of these.
       windowW_ = event.window.data1;
       windowH_ = event.window.data2;
       presenter_->Invalidate();
@@ -125,12 +128,6 @@ void SdlMachine::HandleKeyDown(const SDL_Event& event) {
   }
   if (ctrlZ_.KeyDown(event.key.keysym, event.key.repeat != 0)) return;
   if (const std::optional<Key> key = KeyFromKeyPress(event.key.keysym)) Keys().Push(*key);
-}
-
-void SdlMachine::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  presenter_->Invalidate();
 }
 
 }  // namespace machine

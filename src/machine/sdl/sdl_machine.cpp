@@ -186,7 +186,7 @@ void SdlMachine::SetStepTimerHandler(StepTimerHandler* handler) {
 }
 
 void SdlMachine::PassSlot() {
-  heldBack_.PassBegins();
+  heldBack_.PassBegins(NowMicroseconds());
   const PassWait waited = KeepPace();
   const int64_t now = NowMicroseconds();
   // The host is asked for events once a wakeup, not once a pass: a rest has just asked it,
@@ -206,7 +206,7 @@ void SdlMachine::PassSlot() {
 }
 
 void SdlMachine::WaitPoll() {
-  heldBack_.PassBegins();
+  heldBack_.PassBegins(NowMicroseconds());
   std::this_thread::sleep_for(std::chrono::microseconds(speaker_.WaitRest()));
   speaker_.RunDueSteps();
   PumpEvents();
@@ -239,6 +239,11 @@ HostPointer SdlMachine::Pointer() {
   pointer.x = point.x;
   pointer.y = point.y;
   pointer.middle = pointer.middle || ctrlZ_.Held();
+  // The driver looks at the host at every call, but only a position read hands the buttons
+  // to the program; a look from outside the driver reads them too.
+  const bool driverCall = Driver().Calls() != driverCallsSeen_;
+  driverCallsSeen_ = Driver().Calls();
+  if (!driverCall || Driver().LastFunction() == kReadPosition) heldBack_.ButtonsRead();
   return pointer;
 }
 

@@ -15,6 +15,8 @@
 #include "machine/sdl/presenter.h"
 
 struct SDL_Window;
+struct SDL_Rect;
+struct SDL_MouseMotionEvent;
 union SDL_Event;
 
 namespace machine {
@@ -69,6 +71,12 @@ class SdlMachine : public Machine {
   void HandleWindowEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_Event& event);
   void ToggleFullScreen();
+  bool EnterFullScreen();
+  void LeaveFullScreen();
+  void PlaceWindow(const SDL_Rect& place, bool bordered);
+  bool AwaitWindowSize(int width, int height) const;
+  void TakeUpWindow();
+  bool RestatesStalePointer(const SDL_MouseMotionEvent& motion);
   void FitFrameOnDesktop(int usableW, int usableH, int scale);
   void ReadRefreshRate();
   void PresentIfDue();
@@ -96,14 +104,25 @@ class SdlMachine : public Machine {
   PlaneView shown_{};
   ArrowState arrow_{};
 
-  // The host pointer in window pixels, and the window size it is mapped through.
+  // The host pointer in window pixels, and the window size it is mapped through: the size
+  // SDL draws at, made to agree with the window's real size after every full-screen change.
   int windowW_ = 0;
   int windowH_ = 0;
+  // How the window fills the screen: not at all, through the desktop's full-screen state, or
+  // placed over the screen by the machine where no window manager took that request up.
+  enum class FullScreen { kOff, kByDesktop, kPlaced };
+  FullScreen fullScreen_ = FullScreen::kOff;
+  // SDL's own idea of the pointer while it lags behind the one taken up from the X server.
+  bool sdlPointerStale_ = false;
+  int sdlPointerX_ = 0, sdlPointerY_ = 0;
+  // Where the window was before it filled the screen.
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   int mouseX_ = 0;
   int mouseY_ = 0;
   HostPointer buttons_{};
   CtrlZ ctrlZ_;  // held, it is the middle button
   HeldBackReleases heldBack_;
+  int64_t driverCallsSeen_ = 0;  // the driver's calls when it last looked at the pointer
 
   // The speaker's timer: the audio device's callback, or the wall clock at each poll.
   SpeakerClock speaker_;

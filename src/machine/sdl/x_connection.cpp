@@ -10,6 +10,17 @@
 
 namespace machine {
 
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(QUORTEL_XLIB)
+bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+#endif
+
+}  // namespace
+
 int XConnectionOf(SDL_Window* window) {
 #ifdef QUORTEL_WATCH_X
   SDL_SysWMinfo info;
@@ -32,6 +43,38 @@ bool WaitForXConnection(int socket, int ms) {
   SDL_Delay(ms);
   return true;
 #endif
+}
+
+std::optional<WindowSize> XWindowSize(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(QUORTEL_XLIB)
+  SDL_SysWMinfo info;
+  XWindowAttributes attributes{};
+  if (X11Of(window, info) &&
+      XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0) {
+    return WindowSize{attributes.width, attributes.height};
+  }
+#else
+  (void)window;
+#endif
+  return std::nullopt;
+}
+
+std::optional<WindowPoint> XPointerInWindow(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(QUORTEL_XLIB)
+  SDL_SysWMinfo info;
+  if (!X11Of(window, info)) return std::nullopt;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int mask = 0;
+  // False: the pointer is on another screen, where window coordinates mean nothing.
+  if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY,
+                    &x, &y, &mask)) {
+    return WindowPoint{x, y};
+  }
+#else
+  (void)window;
+#endif
+  return std::nullopt;
 }
 
 }  // namespace machine

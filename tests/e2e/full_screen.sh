@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Full screen in the real window under Xvfb, with no window manager or under the one named:
+# F11 makes the window fill the screen with the main screen letterboxed in it, the arrow where
+# the pointer (which did not move) now stands over the picture, and a click on a colour swatch
+# picks that colour; Alt+Enter brings the window back where it was, the arrow again under the
+# pointer, and a click on another swatch picks it.
+#
+#   full_screen.sh PAINT REPLAY DRAW COMPARE PICTURES [WINDOW_MANAGER]
+#
+# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick, xwininfo or the window manager is
+# missing. Set QUORTEL_E2E_KEEP=DIR to keep the shots and screenshots there.
+set -uo pipefail
+
+paint=$1 replay=$2 draw=$3 compare=$4 pictures=$5 wm=${6:-}
+
+. "$(dirname "$0")/real_window.sh"
+. "$(dirname "$0")/actions.sh"
+require_display_tools
+for tool in xwininfo $wm; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+done
+setup_scenario "full-screen${wm:+-$wm}"
+
+# A screen of another shape than the window, so that full screen moves and letterboxes it.
+screen_size=1600x1000
+swatch_a=(110 188) swatch_b=(200 188)
+
+scenario() {
+  leave_intro
+  moment main --arrow
+  click "${swatch_a[@]}"
+  moment colour_a --arrow
+  click "${swatch_b[@]}"
+  moment colour_b --arrow
+}
+replay_scenario scenario
+
+# The window's inside on the screen, as the X server has it: sets X, Y, WIDTH and HEIGHT.
+# (Under a window manager that adds a frame, xdotool's figures are off by the frame.)
+read_geometry() {
+  local info
+  info=$(xwininfo -id "$window") || fail "the window is gone"
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# Waits up to 5 s for the window's inside to become GEOMETRY ("X Y WIDTH HEIGHT").
+await_geometry() {
+  for _ in $(seq 50); do
+    read_geometry
+    [ "$X $Y $WIDTH $HEIGHT" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the window is $WIDTH x $HEIGHT at $X,$Y, not $1 (x y width height)"
+}
+
+# The screen pixel at (x, y) of the last screenshot is black.
+black_at() {
+  [ "$(convert "$work/screen.png" -format "%[fx:int(255*maxima)]" -crop "1x1+$1+$2" info:)" = 0 ] ||
+    fail "the letterbox at $1,$2 is not black"
+}
+
+# The pointer's screen point, and the arrow over the picture pixel under it.
+pointer_pixel() {
+  local pointer
+  pointer=$(xdotool getmouselocation --shell)
+  picture_point "$(sed -n 's/^X=//p' <<<"$pointer")" "$(sed -n 's/^Y=//p' <<<"$pointer")"
+}
+
+start_display
+if [ -n "$wm" ]; then
+  "$wm" --startup "touch $work/wm-up" >"$work/wm.out" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do [ -e "$work/wm-up" ] && break; sleep 0.1; done
+  [ -e "$work/wm-up" ] || fail "$wm did not start: $(cat "$work/wm.out")"
+fi
+cd "$real" || exit 1
+start_program "$real"
+read_geometry
+windowed="$X $Y $WIDTH $HEIGHT"
+echo "windowed: $windowed"
+
+leave_intro
+moment main --arrow
+
+xdotool key F11
+await_geometry "0 0 ${screen_size%x*} ${screen_size#*x}"
+echo "full screen: $X $Y $WIDTH $HEIGHT"
+# shellcheck disable=SC2046  # two numbers
+await_screen "$replayed/main.png" --arrow $(pointer_pixel)
+picture_rect
+black_at $((X + PICTURE_LEFT / 2)) $((Y + HEIGHT / 2))
+black_at $((X + PICTURE_LEFT + PICTURE_WIDTH + PICTURE_LEFT / 2)) $((Y + HEIGHT / 2))
+click "${swatch_a[@]}"
+moment colour_a --arrow
+
+xdotool key alt+Return
+await_geometry "$windowed"
+echo "back: $X $Y $WIDTH $HEIGHT"
+# shellcheck disable=SC2046  # two numbers
+await_screen "$replayed/colour_a.png" --arrow $(pointer_pixel)
+click "${swatch_b[@]}"
+moment colour_b --arrow
+echo "PASSED: full screen${wm:+ under $wm} fills the screen and maps the pointer to what it shows"
