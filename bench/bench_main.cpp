@@ -22,20 +22,31 @@ std::vector<RatioSpec>& Ratios() {
   return ratios;
 }
 
-// Keeps the console output and remembers the time per iteration of each run.
+// Keeps the console output and remembers each benchmark's times per iteration.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-        nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                            benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                            benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.error_occurred || run.iterations <= 0) continue;
+      const double ns = run.GetAdjustedRealTime() *
+                        benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                        benchmark::GetTimeUnitMultiplier(run.time_unit);
+      RunTimes& times = runs_[run.run_name.str()];
+      if (run.run_type == Run::RT_Iteration) {
+        times.AddRepetition(ns);
+      } else if (run.aggregate_name == "median") {
+        times.SetReportedMedian(ns);
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> nanoseconds;
+  const RunTimes* Find(const std::string& name) const {
+    const auto it = runs_.find(name);
+    return it == runs_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, RunTimes> runs_;
 };
 
 }  // namespace
@@ -56,20 +67,18 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\nRatios measured in this run:\n");
+  std::printf("\nRatios measured in this run (medians of the repetitions):\n");
   for (const auto& ratio : bench::Ratios()) {
-    const auto ours = reporter.nanoseconds.find(ratio.ours);
-    const auto peer = reporter.nanoseconds.find(ratio.peer);
-    if (ours == reporter.nanoseconds.end() || peer == reporter.nanoseconds.end()) {
-      std::printf("  %-48s not measured in this run\n", ratio.title.c_str());
-      continue;
-    }
-    const double value = ours->second / peer->second;
-    if (ratio.target > 0) {
-      std::printf("  %-48s %8.3f  (target <= %.2f: %s)\n", ratio.title.c_str(), value,
-                  ratio.target, value <= ratio.target ? "met" : "MISSED");
+    const bench::RunTimes* ours = reporter.Find(ratio.ours);
+    const bench::RunTimes* peer = reporter.Find(ratio.peer);
+    const auto value = ours && peer ? bench::RatioOf(*ours, *peer) : std::nullopt;
+    if (!value) {
+      std::printf("  %-54s not measured in this run\n", ratio.title.c_str());
+    } else if (ratio.target > 0) {
+      std::printf("  %-54s %8.3f  (target <= %.2f: %s)\n", ratio.title.c_str(), *value,
+                  ratio.target, *value <= ratio.target ? "met" : "MISSED");
     } else {
-      std::printf("  %-48s %8.3f\n", ratio.title.c_str(), value);
+      std::printf("  %-54s %8.3f\n", ratio.title.c_str(), *value);
     }
   }
   return 0;

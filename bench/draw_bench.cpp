@@ -104,8 +104,8 @@ BENCHMARK(BM_DrawEllipse100);
 
 const bool kRatios =
     bench::AddRatio("DrawLine 1000 lines / byte loop, same pixel count", "BM_DrawLine1000",
-                    "BM_ByteLoopLines", 0) &&
+                    "BM_ByteLoopLines", 2.0) &&
     bench::AddRatio("DrawEllipse radius 100 / byte loop, same pixel count", "BM_DrawEllipse100",
-                    "BM_ByteLoopEllipse", 0);
+                    "BM_ByteLoopEllipse", 2.5);
 
 }  // namespace

@@ -68,6 +68,6 @@ BENCHMARK(BM_Memcpy256000);
 const bool kRatios =
     bench::AddRatio("CopyPage / memcpy 32000 bytes", "BM_CopyPage", "BM_Memcpy32000", 1.25) &&
     bench::AddRatio("page to ARGB frame / memcpy 256000 bytes", "BM_ConvertFrame",
-                    "BM_Memcpy256000", 3.0);
+                    "BM_Memcpy256000", 2.0);
 
 }  // namespace

@@ -19,6 +19,8 @@
 #                the window.
 #   wakeups/s    voluntary context switches of all its threads over the same period.
 #   peak RSS     VmHWM from /proc/PID/status at the end of the idle period.
+#   at rest s    seconds from launch until the idle period began: each program is measured
+#                only once it is at rest (see settle), so no start-up or splash counts as idle.
 # All three get SDL_AUDIODRIVER=dummy, a fresh HOME (so each starts as on its first run) and a
 # 1280x1024 screen. To reach the main screen: Quortel Paint gets a Return on its title, Tux
 # Paint (--nosound --windowed) starts on it, GrafX2 gets an Escape on its splash.
@@ -40,7 +42,7 @@ done
 paint=$(realpath "$paint")
 [ -n "$pictures" ] || pictures=$(dirname "$paint")/pictures
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool import convert compare; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (Debian: xvfb xdotool imagemagick)" >&2; exit 1; }
 done
 [ -x "$paint" ] || { echo "no program at $paint (scripts/build release)" >&2; exit 1; }
@@ -127,7 +129,39 @@ to_main_screen() {
     tuxpaint) ;;
     grafx2) sleep 2; xdotool key Escape ;;
   esac
-  sleep 4
+  settle $1
+}
+
+# Waits until the program is at rest: three one-second windows in a row in which its window
+# did not change and its CPU stayed within a fifth (or half a point) of the window before.
+# A splash screen that is still loading, or still fading, keeps it waiting; a program that is
+# always busy settles at its steady figure. Gives up after 60 s and says so.
+settle() {
+  local hz quiet=0 before=-1 t0 t1 cpu began
+  hz=$(getconf CLK_TCK)
+  began=$(now)
+  import -silent -window "$window" "$work/settle-a.png" 2>/dev/null
+  while [ $quiet -lt 3 ]; do
+    (( $(echo "$(now) - $began > 60" | bc) )) && {
+      echo "($1 not at rest after 60 s: measured anyway)" >&2
+      settled=$(echo "$(now) - $start" | bc)
+      return
+    }
+    t0=$(ticks $app_pid)
+    sleep 1
+    t1=$(ticks $app_pid)
+    cpu=$(echo "100 * ($t1 - $t0) / $hz" | bc -l)
+    import -silent -window "$window" "$work/settle-b.png" 2>/dev/null
+    if [ "$(compare -metric AE "$work/settle-a.png" "$work/settle-b.png" null: 2>&1)" = 0 ] &&
+       (( $(echo "d = $cpu - $before; if (d < 0) d = -d; $before >= 0 && (d <= 0.5 || d <= $before / 5)" | bc -l) )); then
+      quiet=$((quiet + 1))
+    else
+      quiet=0
+    fi
+    before=$cpu
+    mv "$work/settle-b.png" "$work/settle-a.png"
+  done
+  settled=$(echo "$(now) - $start" | bc)
 }
 
 declare -A rows
@@ -145,10 +179,10 @@ for run in $(seq "$runs"); do
       t1=$(ticks $app_pid) s1=$(switches $app_pid)
       hwm=$(awk '/^VmHWM/ {print $2}' /proc/$app_pid/status)
       hz=$(getconf CLK_TCK)
-      row=$(printf '%-9s %4d %10.2f %10.0f %11.1f %10.2f %9.2f' $program $run \
+      row=$(printf '%-9s %4d %10.2f %10.0f %11.1f %10.2f %9.2f %10.1f' $program $run \
         "$(echo "100 * ($t1 - $t0) / $hz / $idle" | bc -l)" \
         "$(echo "($s1 - $s0) / $idle" | bc -l)" "$(echo "$hwm / 1024" | bc -l)" \
-        "$first" "$poll")
+        "$first" "$poll" "$settled")
       rows[$program]+="$row"$'\n'
     fi
     finish
@@ -156,8 +190,8 @@ for run in $(seq "$runs"); do
   done
 done
 
-header=$(printf '%-9s %4s %10s %10s %11s %10s %9s' program run 'idle CPU%' 'wakeups/s' \
-  'peak MiB' 'first s' 'poll s')
+header=$(printf '%-9s %4s %10s %10s %11s %10s %9s %10s' program run 'idle CPU%' 'wakeups/s' \
+  'peak MiB' 'first s' 'poll s' 'at rest s')
 echo "$header"
 for program in "${programs[@]}"; do printf '%s' "${rows[$program]:-}"; done
 echo "idle CPU: % of one core over ${idle} s on the main screen; SDL_AUDIODRIVER=dummy for all"

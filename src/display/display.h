@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "machine/pc/screen_format.h"
 
@@ -33,8 +35,20 @@ struct Point {
 // A point given as reals: each rounded half-to-even; outside 16 bits is an Overflow failure.
 Point RealPoint(double x, double y);
 
+// A plane's bytes in display memory, and after them a gap that belongs to no plane: planes
+// 8192 bytes apart make a load wait for a store to another plane, as if 4 KB apart were the
+// same address. The gap is never read or written.
+inline constexpr int kPlaneGap = 64;
+struct PlaneMemory : std::array<uint8_t, kPlaneStride> {
+  bool operator==(const PlaneMemory& other) const {
+    return static_cast<const std::array<uint8_t, kPlaneStride>&>(*this) == other;
+  }
+  std::array<uint8_t, kPlaneGap> gap{};
+};
+static_assert(sizeof(PlaneMemory) == kPlaneStride + kPlaneGap);
+
 struct Page {
-  std::array<std::array<uint8_t, kPlaneStride>, kPlaneCount> plane{};
+  std::array<PlaneMemory, kPlaneCount> plane{};
   bool operator==(const Page&) const = default;
 };
 
@@ -99,14 +113,41 @@ const std::array<Glyph, 256>& CellFont();
 // --- Pixel access for the services themselves --------------------------------------------
 inline Page& ActivePageData() { return State().pages[State().activePage]; }
 inline bool OnPage(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
+// Sets the `bits` of byte `byte` of every plane to the colour's bit of that plane. All four
+// bytes are read before any is written: a store to one plane followed by a load from the next
+// one makes the load wait as if it depended on the store.
+inline void PutPixelBits(Page& page, int byte, uint8_t bits, ColourIndex colour) {
+  uint8_t old[kPlaneCount];
+  for (int k = 0; k < kPlaneCount; ++k) old[k] = page.plane[k][byte];
+  for (int k = 0; k < kPlaneCount; ++k) {
+    const auto set = static_cast<uint8_t>(-((colour >> k) & 1));
+    page.plane[k][byte] = static_cast<uint8_t>((old[k] & ~bits) | (set & bits));
+  }
+}
 // Writes one on-page pixel of a page; the caller has checked the bounds.
 inline void PutPixel(Page& page, int x, int y, ColourIndex colour) {
-  const int byte = y * kRowBytes + (x >> 3);
-  const uint8_t bit = static_cast<uint8_t>(0x80u >> (x & 7));
+  PutPixelBits(page, y * kRowBytes + (x >> 3), static_cast<uint8_t>(0x80u >> (x & 7)), colour);
+}
+// The same for a colour known when compiled: each plane's byte is then one OR or one AND.
+template <ColourIndex kColour>
+inline void PutPixelBits(Page& page, int byte, uint8_t bits) {
   for (int k = 0; k < kPlaneCount; ++k) {
-    uint8_t& b = page.plane[k][byte];
-    b = (colour >> k) & 1 ? (b | bit) : (b & ~bit);
+    if ((kColour >> k) & 1) {
+      page.plane[k][byte] |= bits;
+    } else {
+      page.plane[k][byte] &= static_cast<uint8_t>(~bits);
+    }
   }
+}
+// Calls f(std::integral_constant<ColourIndex, colour>{}) for colour 0-15, so a drawing loop is
+// compiled once per colour.
+template <typename F>
+void WithColourConstant(ColourIndex colour, F&& f) {
+  [&]<ColourIndex... kColours>(std::integer_sequence<ColourIndex, kColours...>) {
+    (void)((colour == kColours ? (f(std::integral_constant<ColourIndex, kColours>{}), true)
+                               : false) ||
+           ...);
+  }(std::make_integer_sequence<ColourIndex, 16>{});
 }
 inline ColourIndex PixelAt(const Page& page, int x, int y) {
   const int byte = y * kRowBytes + (x >> 3);

@@ -37,22 +37,13 @@ Scaling ScalingFor(std::optional<float> aspect) {
   return {ScaledAxis::Horizontal, static_cast<int64_t>(factor)};
 }
 
-}  // namespace
-
-void DrawEllipse(Point centre, float radius, int colour, std::optional<float> aspect) {
-  const ColourIndex c = ResolveColour(colour);
-  DisplayState& s = State();
-  s.graphicsCursor = centre;
-  // -0.0 counts as negative too: the sign bit decides, not the value.
-  if (std::signbit(radius)) core::Fail(core::kIllegalFunctionCall);
-  const int r = core::RoundToInt16(radius);
-  const Scaling scaling = ScalingFor(aspect);
-  s.lastDrawColour = c;
-
-  Page& page = ActivePageData();
-  const int cx = centre.x, cy = centre.y;
+// Plots the outline, each pixel of a colour fixed when compiled: one OR or AND a plane.
+template <ColourIndex kColour>
+void WalkEllipse(Page& page, int cx, int cy, int r, Scaling scaling) {
   auto plot = [&](int x, int y) {
-    if (OnPage(x, y)) PutPixel(page, x, y, c);
+    if (OnPage(x, y)) {
+      PutPixelBits<kColour>(page, y * kRowBytes + (x >> 3), static_cast<uint8_t>(0x80u >> (x & 7)));
+    }
   };
   auto scale = [&](int v) {
     return static_cast<int>((scaling.factor * v + 32768) >> 16);  // halves round up
@@ -77,17 +68,35 @@ void DrawEllipse(Point centre, float radius, int colour, std::optional<float> as
     plot(cx - bx, cy - by);
   };
 
+  // The error term's sign decides the step without a branch: it changes unpredictably.
   int x = 0, y = r, d = 1 - r;
   for (;;) {
     plotEight(x, y);
     if (x >= y) break;
-    if (d >= 0) {
-      d += 2 - 2 * y;
-      --y;
-    }
+    const int down = ~(d >> 31);  // all ones when d >= 0
+    d += (2 - 2 * y) & down;
+    y += down;
     d += 2 * x + 3;
     ++x;
   }
 }
 
+}  // namespace
+
+void DrawEllipse(Point centre, float radius, int colour, std::optional<float> aspect) {
+  const ColourIndex c = ResolveColour(colour);
+  DisplayState& s = State();
+  s.graphicsCursor = centre;
+  // -0.0 counts as negative too: the sign bit decides, not the value.
+  if (std::signbit(radius)) core::Fail(core::kIllegalFunctionCall);
+  const int r = core::RoundToInt16(radius);
+  const Scaling scaling = ScalingFor(aspect);
+  s.lastDrawColour = c;
+
+  WithColourConstant(c, [&](auto colour) {
+    WalkEllipse<colour()>(ActivePageData(), centre.x, centre.y, r, scaling);
+  });
+}
+
 }  // namespace display
+

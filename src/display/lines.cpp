@@ -63,6 +63,50 @@ bool ClipToPage(Segment& s) {
   }
 }
 
+// Plots a clipped line from its left end (xs, ys), dx right and ady up or down (sy). The
+// minor axis steps as soon as the true line is a quarter pixel past the current one; the
+// error term's sign is a coin toss for most slopes, so it steps without a branch.
+// A line that runs across puts most pixels in the byte of the one before, and reading back a
+// byte just stored waits for the store: so its pixels are gathered a byte at a time. A line
+// that runs down is in a new byte at every pixel.
+template <bool kStyled>
+void WalkSegment(Page& page, int xs, int ys, int dx, int ady, int sy, ColourIndex colour,
+                 uint16_t style, int& step) {
+  int count = step;
+  const int rowStep = sy * kRowBytes;
+  int x = xs, row = ys * kRowBytes;
+  auto shown = [&] { return !kStyled || (style & (0x8000u >> (count++ & 15))); };
+  if (ady < dx) {
+    int current = row + (x >> 3);
+    unsigned bits = 0;
+    int e = 4 * ady - dx;
+    for (int k = 0; k <= dx; ++k, ++x) {
+      if (shown()) {
+        const int byte = row + (x >> 3);
+        if (byte != current) {
+          PutPixelBits(page, current, static_cast<uint8_t>(bits), colour);
+          current = byte;
+          bits = 0;
+        }
+        bits |= 0x80u >> (x & 7);
+      }
+      const bool minor = e >= 0;
+      row += minor ? rowStep : 0;
+      e += minor ? 4 * ady - 4 * dx : 4 * ady;
+    }
+    PutPixelBits(page, current, static_cast<uint8_t>(bits), colour);
+  } else {
+    int e = 4 * dx - ady;
+    for (int k = 0; k <= ady; ++k, row += rowStep) {
+      if (shown()) PutPixelBits(page, row + (x >> 3), static_cast<uint8_t>(0x80u >> (x & 7)), colour);
+      const bool minor = e >= 0;
+      x += minor;
+      e += minor ? 4 * dx - 4 * ady : 4 * dx;
+    }
+  }
+  step = count;
+}
+
 // Draws one clipped line; `step` counts visited pixels so a style runs on across box edges.
 void DrawSegment(Page& page, Point a, Point b, ColourIndex colour, uint16_t style, int& step) {
   Segment s{a.x, a.y, b.x, b.y};
@@ -82,36 +126,10 @@ void DrawSegment(Page& page, Point a, Point b, ColourIndex colour, uint16_t styl
     step += dx + 1;
     return;
   }
-  auto plot = [&](int x, int y) {
-    if (style & (0x8000u >> (step & 15))) PutPixel(page, x, y, colour);
-    ++step;
-  };
-  // The minor axis steps as soon as the true line is a quarter pixel past the current one.
-  int x = xs, y = ys;
-  if (ady < dx) {
-    int e = 4 * ady - dx;
-    for (int k = 0; k <= dx; ++k) {
-      plot(x, y);
-      if (e >= 0) {
-        y += sy;
-        e += 4 * ady - 4 * dx;
-      } else {
-        e += 4 * ady;
-      }
-      ++x;
-    }
+  if (style == 0xFFFF) {
+    WalkSegment<false>(page, xs, ys, dx, ady, sy, colour, style, step);
   } else {
-    int e = 4 * dx - ady;
-    for (int k = 0; k <= ady; ++k) {
-      plot(x, y);
-      if (e >= 0) {
-        ++x;
-        e += 4 * dx - 4 * ady;
-      } else {
-        e += 4 * dx;
-      }
-      y += sy;
-    }
+    WalkSegment<true>(page, xs, ys, dx, ady, sy, colour, style, step);
   }
 }
 

@@ -96,8 +96,63 @@ __attribute__((target("avx2"))) void ConvertAvx2(const PlaneView& planes, uint32
   }
 }
 
+// 64 pixels a step: each plane's eight bytes are spread a byte to eight, tested against the
+// bits into a mask of 64 pixels, the masks set the bits of 64 colour indices, and one permute a
+// channel looks the palette up; the channels are interleaved into ARGB as in the 32-pixel one.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertAvx512(const PlaneView& planes,
+                                                                          uint32_t* out) {
+  alignas(64) uint8_t channel[3][64];
+  alignas(64) uint8_t spreadBytes[64];
+  for (int i = 0; i < 64; ++i) {
+    for (int c = 0; c < 3; ++c) channel[c][i] = static_cast<uint8_t>(kPaletteArgb[i & 15] >> (8 * c));
+    spreadBytes[i] = static_cast<uint8_t>(i / 8);
+  }
+  const __m512i blue = _mm512_load_si512(channel[0]);
+  const __m512i green = _mm512_load_si512(channel[1]);
+  const __m512i red = _mm512_load_si512(channel[2]);
+  const __m512i alpha = _mm512_set1_epi8(static_cast<char>(0xFF));
+  const __m512i spread = _mm512_load_si512(spreadBytes);
+  const __m512i bits = _mm512_set1_epi64(0x0102040810204080LL);  // leftmost pixel first
+
+  for (int i = 0; i < kPlaneBytes; i += 8) {
+    __m512i index = _mm512_setzero_si512();
+    for (int k = 0; k < kPlaneCount; ++k) {
+      long long eight;
+      std::memcpy(&eight, planes.plane[k] + i, 8);
+      const __m512i bytes = _mm512_permutexvar_epi8(spread, _mm512_set1_epi64(eight));
+      const __mmask64 set = _mm512_test_epi8_mask(bytes, bits);
+      index = _mm512_mask_add_epi8(index, set, index, _mm512_set1_epi8(static_cast<char>(1 << k)));
+    }
+    const __m512i b = _mm512_permutexvar_epi8(index, blue);
+    const __m512i g = _mm512_permutexvar_epi8(index, green);
+    const __m512i r = _mm512_permutexvar_epi8(index, red);
+    const __m512i bgLow = _mm512_unpacklo_epi8(b, g), bgHigh = _mm512_unpackhi_epi8(b, g);
+    const __m512i raLow = _mm512_unpacklo_epi8(r, alpha), raHigh = _mm512_unpackhi_epi8(r, alpha);
+    // Per 128-bit lane L (pixels 16L to 16L+15): p0 has 16L+0..3, p1 +4..7, p2 +8..11, p3 +12..15.
+    const __m512i p0 = _mm512_unpacklo_epi16(bgLow, raLow);
+    const __m512i p1 = _mm512_unpackhi_epi16(bgLow, raLow);
+    const __m512i p2 = _mm512_unpacklo_epi16(bgHigh, raHigh);
+    const __m512i p3 = _mm512_unpackhi_epi16(bgHigh, raHigh);
+    // Gather lane L of p0..p3 into output vector L.
+    const __m512i p01Low = _mm512_shuffle_i64x2(p0, p1, 0x44);   // p0 L0 L1, p1 L0 L1
+    const __m512i p23Low = _mm512_shuffle_i64x2(p2, p3, 0x44);
+    const __m512i p01High = _mm512_shuffle_i64x2(p0, p1, 0xEE);  // p0 L2 L3, p1 L2 L3
+    const __m512i p23High = _mm512_shuffle_i64x2(p2, p3, 0xEE);
+    __m512i* dst = reinterpret_cast<__m512i*>(out + 8 * i);
+    _mm512_storeu_si512(dst + 0, _mm512_shuffle_i64x2(p01Low, p23Low, 0x88));   // L0 of p0 p1 p2 p3
+    _mm512_storeu_si512(dst + 1, _mm512_shuffle_i64x2(p01Low, p23Low, 0xDD));   // L1
+    _mm512_storeu_si512(dst + 2, _mm512_shuffle_i64x2(p01High, p23High, 0x88)); // L2
+    _mm512_storeu_si512(dst + 3, _mm512_shuffle_i64x2(p01High, p23High, 0xDD)); // L3
+  }
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
   return has;
 }
 #endif
@@ -106,14 +161,20 @@ bool HasAvx2() {
 
 void ConvertPlanesToArgb(const PlaneView& planes, uint32_t* out) {
 #ifdef QUORTEL_HAVE_AVX2_PATH
+  if (HasAvx512()) return ConvertAvx512(planes, out);
   if (HasAvx2()) return ConvertAvx2(planes, out);
 #endif
   ConvertPortable(planes, out);
 }
 
 namespace testing_only {
-void ConvertPlanesToArgbPortable(const PlaneView& planes, uint32_t* out) {
-  ConvertPortable(planes, out);
+std::vector<FrameConversion> FrameConversionsOnThisCpu() {
+  std::vector<FrameConversion> all = {{"portable", ConvertPortable}};
+#ifdef QUORTEL_HAVE_AVX2_PATH
+  if (HasAvx2()) all.push_back({"avx2", ConvertAvx2});
+  if (HasAvx512()) all.push_back({"avx512", ConvertAvx512});
+#endif
+  return all;
 }
 }  // namespace testing_only
 

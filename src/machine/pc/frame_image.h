@@ -2,6 +2,7 @@
 // The shown planes as a 320x200 ARGB image, as the adapter's palette shows them.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "machine/machine.h"
 
@@ -20,8 +21,13 @@ inline constexpr int kFramePixels = kPageWidth * kPageHeight;
 void ConvertPlanesToArgb(const PlaneView& planes, uint32_t* out);
 
 namespace testing_only {
-// The table-driven conversion used where no vector path applies, for comparing the two.
-void ConvertPlanesToArgbPortable(const PlaneView& planes, uint32_t* out);
+// Every version of the conversion this CPU can run, the table-driven one used where no vector
+// version applies first, for comparing them.
+struct FrameConversion {
+  const char* name;
+  void (*convert)(const PlaneView& planes, uint32_t* out);
+};
+std::vector<FrameConversion> FrameConversionsOnThisCpu();
 }  // namespace testing_only
 
 }  // namespace machine
