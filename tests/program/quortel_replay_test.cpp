@@ -102,7 +102,7 @@ TEST_F(QuortelReplay, WritesEveryPresentedFrameWithThePointer) {
   // Numbered from 1 without gaps; the title alone was up for sixty frames a second.
   ASSERT_GE(names.size(), 60u);
   for (size_t i = 0; i < names.size(); ++i) {
-    char expected[16];
+    char expected[32];
     std::snprintf(expected, sizeof expected, "%06zu.png", i + 1);
     ASSERT_EQ(names[i], expected);
   }
@@ -116,11 +116,14 @@ TEST_F(QuortelReplay, WritesEveryPresentedFrameWithThePointer) {
   EXPECT_EQ(frame.At(101, 52), 15);
   EXPECT_NE(shot.At(100, 50), 0);
   EXPECT_NE(shot.At(101, 52), 15);
-  for (int y = 0; y < 200; ++y)
+  for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
       const bool underArrow = x >= 100 && x < 116 && y >= 50 && y < 66;
-      if (!underArrow) ASSERT_EQ(frame.At(x, y), shot.At(x, y)) << x << "," << y;
+      if (!underArrow) {
+        ASSERT_EQ(frame.At(x, y), shot.At(x, y)) << x << "," << y;
+      }
     }
+  }
 }
 
 TEST_F(QuortelReplay, QuitEndsTheRunWithStatusZero) {
