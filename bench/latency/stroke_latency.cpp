@@ -2,9 +2,12 @@
 // pointer through XTest to a fresh spot of the picture and times until the window's pixel
 // there changes (polled with XGetImage). Run by hand through bench/stroke_cpu.sh --latency.
 //
-//   quortel_stroke_latency WINDOW_ID [MOVES]
+//   quortel_stroke_latency WINDOW_ID [MOVES [LEFT TOP WIDTH HEIGHT]]
 //
-// The window must show the brush's canvas, the pointer over it and no button held.
+// The window must show the brush's canvas, the pointer over it and no button held. The spots
+// are picture pixels of a 320x200 grid over the canvas: by default the 4:3 picture as this
+// program fits it into the window, or the given rectangle of the window (another program's
+// canvas).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -34,8 +37,8 @@ unsigned long PixelAt(Display* display, Window window, int x, int y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s WINDOW_ID [MOVES]\n", argv[0]);
+  if (argc != 2 && argc != 3 && argc != 7) {
+    std::fprintf(stderr, "usage: %s WINDOW_ID [MOVES [LEFT TOP WIDTH HEIGHT]]\n", argv[0]);
     return 2;
   }
   const Window window = std::strtoul(argv[1], nullptr, 0);
@@ -55,7 +58,16 @@ int main(int argc, char** argv) {
   int rootX = 0, rootY = 0;
   Window child = 0;
   XTranslateCoordinates(display, window, attributes.root, 0, 0, &rootX, &rootY, &child);
-  const machine::DrawRect rect = machine::FitPicture(attributes.width, attributes.height);
+  machine::DrawRect rect = machine::FitPicture(attributes.width, attributes.height);
+  if (argc == 7) {
+    rect = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])};
+    if (rect.width < 320 || rect.height < 200 || rect.left < 0 || rect.top < 0 ||
+        rect.left + rect.width > attributes.width || rect.top + rect.height > attributes.height) {
+      std::fprintf(stderr, "the canvas %dx%d+%d+%d is not inside the %dx%d window\n", rect.width,
+                   rect.height, rect.left, rect.top, attributes.width, attributes.height);
+      return 2;
+    }
+  }
   // The centre of picture pixel (px, py) in the window.
   const auto windowX = [&](int px) { return rect.left + (2 * px + 1) * rect.width / 640; };
   const auto windowY = [&](int py) { return rect.top + (2 * py + 1) * rect.height / 400; };
