@@ -1,13 +1,9 @@
 #include "exchange/plane_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "core/failure.h"
+#include "exchange/in_folder.h"
 #include "exchange/output_file.h"
 #include "pictures/pictures.h"
 
@@ -31,27 +27,18 @@ bool SavePlanesAs(const std::string& base, std::string& error) {
                     why))
       return fail(why);
   }
-  int home = -1;
-  if (path.has_parent_path()) {
-    home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (home < 0) return fail(std::strerror(errno));
-    if (::chdir(path.parent_path().c_str()) != 0) {
-      const int why = errno;
-      ::close(home);
-      return fail(std::strerror(why));
-    }
-  }
-  std::string problem;
-  try {
-    pictures::SavePlanePicture(stem, extension);
-  } catch (const core::Failure& failure) {
-    problem = failure.what();
-  }
-  if (home >= 0) {
-    const bool back = ::fchdir(home) == 0;
-    ::close(home);
-    if (!back) return fail("cannot enter the current folder again");
-  }
+  std::string problem, why;
+  const bool entered = InFolder(
+      path.parent_path().string(),
+      [&] {
+        try {
+          pictures::SavePlanePicture(stem, extension);
+        } catch (const core::Failure& failure) {
+          problem = failure.what();
+        }
+      },
+      why);
+  if (!entered) return fail(why);
   if (!problem.empty()) return fail(problem);
   return true;
 }

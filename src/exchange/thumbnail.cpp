@@ -1,15 +1,10 @@
 #include "exchange/thumbnail.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <functional>
 
 #include "core/failure.h"
 #include "exchange/exchange_command_line.h"
+#include "exchange/in_folder.h"
 #include "exchange/picture_exchange.h"
 #include "pictures/picture_of_file.h"
 #include "pictures/pictures.h"
@@ -20,29 +15,6 @@ namespace {
 
 std::string FailureText(const core::Failure& failure) {
   return failure.detail().empty() ? failure.what() : failure.detail() + ": " + failure.what();
-}
-
-// Runs `step` with `folder` the current one ("" or "." stays), then enters the current folder
-// again. The picture routines take plain names in the current folder only.
-bool InFolder(const std::string& folder, const std::function<bool()>& step, std::string& error) {
-  if (folder.empty() || folder == ".") return step();
-  const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (home < 0) {
-    error = std::string("cannot open the current folder: ") + std::strerror(errno);
-    return false;
-  }
-  bool done = false;
-  if (::chdir(folder.c_str()) != 0)
-    error = folder + ": " + std::strerror(errno);
-  else
-    done = step();
-  const bool back = ::fchdir(home) == 0;
-  ::close(home);
-  if (!back) {
-    error = "cannot enter the current folder again";
-    return false;
-  }
-  return done;
 }
 
 }  // namespace
@@ -63,18 +35,23 @@ bool WriteThumbnail(const std::string& input, int size, const std::string& outpu
     error = input + ": not a picture's plane file (NAME0.GRA ... NAME3.GRA)";
     return false;
   }
-  const bool loaded = InFolder(
+  bool loaded = false;
+  std::string why;
+  const bool entered = InFolder(
       picture->folder,
       [&] {
         try {
           pictures::LoadPlanePicture(picture->name, pictures::kPictureExtension);
-          return true;
+          loaded = true;
         } catch (const core::Failure& failure) {
           error = "cannot read the picture " + picture->name + ": " + FailureText(failure);
-          return false;
         }
       },
-      error);
+      why);
+  if (!entered) {
+    error = picture->folder + ": " + why;
+    return false;
+  }
   if (!loaded) return false;
 
   // The one PNG writer puts it in place whole, or leaves what was there.
