@@ -39,8 +39,9 @@ bool processEnding = false;
 
 }  // namespace
 
-SdlMachine::SdlMachine()
-    : speaker_([this] { return NowMicroseconds(); },
+SdlMachine::SdlMachine(const settings::Settings& chosen)
+    : settings_(chosen),
+      speaker_([this] { return NowMicroseconds(); },
                []() -> std::unique_ptr<AudioOutput> { return AudioDevice::Open(); }) {
   // Presents must never wait for the display: the loops poll between them.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");

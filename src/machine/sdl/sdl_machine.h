@@ -13,6 +13,7 @@
 #include "machine/machine.h"
 #include "machine/sdl/key_map.h"
 #include "machine/sdl/presenter.h"
+#include "settings/settings.h"
 
 struct SDL_Window;
 struct SDL_Rect;
@@ -25,7 +26,7 @@ class SdlMachine : public Machine {
  public:
   // Opens the window "Quortel Paint" at the largest whole scale that fits the desktop.
   // Throws std::runtime_error when SDL cannot give a window and a renderer.
-  SdlMachine();
+  explicit SdlMachine(const settings::Settings& chosen = {});
   ~SdlMachine() override;
   SdlMachine(const SdlMachine&) = delete;
   SdlMachine& operator=(const SdlMachine&) = delete;
@@ -124,6 +125,8 @@ class SdlMachine : public Machine {
   HeldBackReleases heldBack_;
   int64_t driverCallsSeen_ = 0;  // the driver's calls when it last looked at the pointer
 
+  // What the parent or teacher set; read before speaker_ is made.
+  const settings::Settings settings_;
   // The speaker's timer: the audio device's callback, or the wall clock at each poll.
   SpeakerClock speaker_;
 };
