@@ -73,7 +73,7 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/${quortel_id}.metainfo.xml
 
 # The manual pages, dated and versioned with the release.
 set(man_pages)
-foreach(page quortel quortel-export quortel-import)
+foreach(page quortel quortel-export quortel-import quortel-thumbnail)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1
                  @ONLY)
   list(APPEND man_pages ${CMAKE_BINARY_DIR}/man/${page}.1)

@@ -17,10 +17,8 @@ paint=$1 replay=$2 draw=$3 compare=$4 pictures=$5 close_window=$(realpath "$6") 
 
 . "$(dirname "$0")/real_window.sh"
 . "$(dirname "$0")/actions.sh"
-require_display_tools
-for tool in xwininfo $wm; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
-done
+# shellcheck disable=SC2086  # no window manager is no word
+require_display_tools xwininfo $wm
 setup_scenario "settings${wm:+-$wm}"
 
 # Larger than the window on every side, so the pointer has somewhere to escape to.
@@ -44,23 +42,8 @@ scenario() {
 }
 replay_scenario scenario
 
-# The window's inside on the screen, as the X server has it: sets X, Y, WIDTH and HEIGHT.
-read_geometry() {
-  local info
-  info=$(xwininfo -id "$window") || fail "the window is gone"
-  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
-}
-
 start_display
-if [ -n "$wm" ]; then
-  "$wm" --startup "touch $work/wm-up" >"$work/wm.out" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do [ -e "$work/wm-up" ] && break; sleep 0.1; done
-  [ -e "$work/wm-up" ] || fail "$wm did not start: $(cat "$work/wm.out")"
-fi
+[ -z "$wm" ] || start_window_manager "$wm"
 cd "$real" || exit 1
 
 # --- A wrong option ---------------------------------------------------------------------------
@@ -102,24 +85,12 @@ pause 4000
 click "${swatch[@]}"
 moment colour --arrow
 echo "noquit: QUIT comes back to the main screen, and a colour is picked after it"
-kill -TERM "$app_pid"
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "SIGTERM did not end the program"
-wait "$app_pid"
-status=$?
-app_pid=
-[ $status = 0 ] || fail "SIGTERM: status $status, not 0"
+await_end_by_signal TERM
 echo "noquit: SIGTERM still ends it with status 0"
 
 # --- Full screen from the start -----------------------------------------------------------------
 start_program "$real" --fullscreen
-for _ in $(seq 50); do
-  read_geometry
-  [ "$X $Y $WIDTH $HEIGHT" = "0 0 ${screen_size/x/ }" ] && break
-  sleep 0.1
-done
-[ "$X $Y $WIDTH $HEIGHT" = "0 0 ${screen_size/x/ }" ] ||
-  fail "--fullscreen: the window is $WIDTH x $HEIGHT at $X,$Y, not the screen's $screen_size"
+await_geometry "0 0 ${screen_size/x/ }"
 leave_intro
 moment main --arrow
 echo "PASSED: the settings${wm:+ under $wm}: a bad value, grab, noquit and full screen"

@@ -47,7 +47,8 @@ DESTDIR=$work/stage "$cmake" --install "$build" --prefix /opt/quortel >"$work/in
   fail "cmake --install with DESTDIR: $(cat "$work/install.out")"
 for file in bin/quortel libexec/quortel-paint/quortel-paint "$desktop" \
             "${intro_names[@]/#/share/quortel-paint/pictures/}" \
-            share/man/man1/quortel.1 share/man/man1/quortel-export.1 share/man/man1/quortel-import.1; do
+            share/man/man1/quortel.1 share/man/man1/quortel-export.1 share/man/man1/quortel-import.1 \
+            share/man/man1/quortel-thumbnail.1; do
   [ -f "$stage/$file" ] || fail "$file is not installed"
 done
 [ -x "$stage/bin/quortel" ] || fail "the launcher is not executable"

@@ -35,7 +35,7 @@ for doc in copyright changelog.gz NEWS.md.gz README.md.gz; do
   [ -f "$root/usr/share/doc/quortel-paint/$doc" ] || fail "no /usr/share/doc/quortel-paint/$doc"
 done
 echo "the package holds the $(wc -l <"$work/installed") installed files"
-for page in quortel quortel-export quortel-import; do
+for page in quortel quortel-export quortel-import quortel-thumbnail; do
   [ -f "$root/usr/share/man/man1/$page.1.gz" ] || fail "no manual page $page(1)"
 done
 
