@@ -4,8 +4,9 @@
 # leave the window, a polite close (WM_DELETE_WINDOW, as a close button sends it) and Alt+F4
 # are ignored, QUIT plays its tune and comes back to the main screen, where a colour can still
 # be picked, and SIGTERM still ends it with status 0; with --fullscreen it starts filling the
-# screen, the main screen letterboxed in it. Each screen is checked against quortel-replay
-# with the same settings.
+# screen, the main screen letterboxed in it, and F11 gives the window it would have started
+# with; --nosound opens no sound device. Each screen is checked against quortel-replay with the
+# same settings.
 #
 #   settings.sh PAINT REPLAY DRAW COMPARE PICTURES CLOSE_WINDOW [WINDOW_MANAGER]
 #
@@ -58,6 +59,7 @@ echo "a bad value: status 2, no window"
 # --- A kiosk: --noquit --grab -----------------------------------------------------------------
 start_program "$real" --noquit --grab
 read_geometry
+windowed="$X $Y $WIDTH $HEIGHT"
 leave_intro
 moment main --arrow
 for corner in "0 0" "$((${screen_size%x*} - 1)) $((${screen_size#*x} - 1))"; do
@@ -88,9 +90,14 @@ echo "noquit: QUIT comes back to the main screen, and a colour is picked after i
 await_end_by_signal TERM
 echo "noquit: SIGTERM still ends it with status 0"
 
-# --- Full screen from the start -----------------------------------------------------------------
-start_program "$real" --fullscreen
+# --- Full screen from the start, silent ----------------------------------------------------------
+# The disk driver would write every sample it is given to its file.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$real/sound.raw start_program "$real" --fullscreen --nosound
 await_geometry "0 0 ${screen_size/x/ }"
 leave_intro
 moment main --arrow
-echo "PASSED: the settings${wm:+ under $wm}: a bad value, grab, noquit and full screen"
+[ ! -e "$real/sound.raw" ] || fail "--nosound: the program opened the sound device"
+# F11 brings the window the program would have started with.
+xdotool key F11
+await_geometry "$windowed"
+echo "PASSED: the settings${wm:+ under $wm}: a bad value, grab, noquit, full screen and no sound"
