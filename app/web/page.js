@@ -328,7 +328,8 @@ var QuortelPage = (function () {
   }
 
   // --- Sound ------------------------------------------------------------------------------------
-  const sound = {context: null, wanted: true, resuming: false, lastTime: -1, lastChange: 0};
+  const sound = {context: null, wanted: true, resuming: false, resumeStart: 0, lastTime: -1,
+                 lastChange: 0};
   page.audio = sound;
 
   // Browsers start sound only from a tap or a key.
@@ -351,16 +352,20 @@ var QuortelPage = (function () {
   };
 
   // Running and moving: a clock that stood still for a while has stalled (a hidden tab, a
-  // device gone), and the wall clock takes over.
+  // device gone), and the wall clock takes over. A context being woken counts as running for
+  // that while too: sound queued meanwhile plays as it starts, as a device opening would
+  // hold the first sound back rather than lose it.
+  const STALL_MS = 250;
   page.audioRunning = function () {
     const c = sound.context;
-    if (!c || c.state !== 'running') return 0;
+    if (!c) return 0;
     const now = performance.now();
+    if (c.state !== 'running') return sound.resuming && now - sound.resumeStart < STALL_MS ? 1 : 0;
     if (c.currentTime !== sound.lastTime) {
       sound.lastTime = c.currentTime;
       sound.lastChange = now;
     }
-    return now - sound.lastChange < 250 ? 1 : 0;
+    return now - sound.lastChange < STALL_MS ? 1 : 0;
   };
 
   page.audioNow = function () {
@@ -392,7 +397,7 @@ var QuortelPage = (function () {
     const activation = typeof navigator !== 'undefined' && navigator.userActivation;
     if (activation && !activation.hasBeenActive) return;
     sound.resuming = true;
-    sound.lastChange = performance.now();
+    sound.resumeStart = sound.lastChange = performance.now();
     c.resume().catch(function () {}).then(function () { sound.resuming = false; });
   };
 
