@@ -142,6 +142,15 @@ var QuortelPage = (function () {
   // right 2).
   const BUTTON_BITS = [[1, 0], [2, 2], [4, 1]];
   let mouseButtons = 0;
+  const fingers = new Set();  // the pointer ids of the fingers down
+
+  // A page that loses the focus may never hear of the buttons' release.
+  function releaseMouseButtons() {
+    for (const pair of BUTTON_BITS) {
+      if (mouseButtons & pair[0]) page.push([BUTTON, pair[1], 0, 0, 0]);
+    }
+    mouseButtons = 0;
+  }
 
   function mouseEvent(event) {
     const point = canvasPoint(event);
@@ -169,7 +178,8 @@ var QuortelPage = (function () {
         canvas.setPointerCapture(event.pointerId);
       } catch (e) {}
       if (event.pointerType === 'touch') {
-        page.fingersDown++;
+        fingers.add(event.pointerId);
+        page.fingersDown = fingers.size;
         fingerEvent(FINGER_DOWN, event);
         page.endWaitAtNextFrame();
       } else {
@@ -185,7 +195,8 @@ var QuortelPage = (function () {
     });
     const up = function (event) {
       if (event.pointerType === 'touch') {
-        page.fingersDown = Math.max(0, page.fingersDown - 1);
+        if (!fingers.delete(event.pointerId)) return;
+        page.fingersDown = fingers.size;
         fingerEvent(FINGER_UP, event);
       } else {
         mouseEvent(event);
@@ -492,6 +503,7 @@ var QuortelPage = (function () {
     window.addEventListener('keydown', onKeyDown);
     window.addEventListener('keyup', onKeyUp);
     window.addEventListener('blur', function () {
+      releaseMouseButtons();
       if (undoHeld) page.push([UNDO, 0, 0, 0, 0]);
       undoHeld = false;
       undoKey = null;
