@@ -500,6 +500,9 @@ var QuortelPage = (function () {
     watchPointer();
     watchTyping(input);
     watchButtons(input);
+    // Some browsers let sound start only from the end of a touch or from a click.
+    document.addEventListener('touchend', startSound, true);
+    document.addEventListener('click', startSound, true);
     window.addEventListener('keydown', onKeyDown);
     window.addEventListener('keyup', onKeyUp);
     window.addEventListener('blur', function () {
