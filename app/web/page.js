@@ -22,6 +22,8 @@ var QuortelPage = (function () {
   // Event kinds, as machine/web/page.h numbers them.
   const MOVE = 1, BUTTON = 2, FINGER_DOWN = 3, FINGER_MOVE = 4, FINGER_UP = 5, CHARACTER = 6,
         NAMED_KEY = 7, UNDO = 8, RESIZE = 9;
+  page.kinds = {MOVE, BUTTON, FINGER_DOWN, FINGER_MOVE, FINGER_UP, CHARACTER, NAMED_KEY, UNDO,
+                RESIZE};
 
   let pending = null;  // ends the wait in progress
   let pendingForInput = false;
