@@ -1,0 +1,71 @@
+// The functions the program calls on the page (machine/web/page.h); page.js does the work.
+mergeInto(LibraryManager.library, {
+  quortel_page_wait__deps: ['$Asyncify'],
+  quortel_page_wait: function (milliseconds, forInput) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      QuortelPage.wait(milliseconds, forInput !== 0, function () { wakeUp(); });
+    });
+  },
+
+  // A flush of a file in the pictures folder returns once IndexedDB holds the folder, and
+  // fails when IndexedDB refuses it: this emscripten's own reports success either way.
+  fd_sync__deps: ['$Asyncify', '$SYSCALLS'],
+  fd_sync__sig: 'ii',
+  fd_sync: function (fd) {
+    var stream;
+    try {
+      stream = SYSCALLS.getStreamFromFD(fd);
+    } catch (e) {
+      return {{{ cDefine('EBADF') }}};
+    }
+    return Asyncify.handleSleep(function (wakeUp) {
+      var mount = stream.node.mount;
+      if (!mount.type.syncfs) {
+        wakeUp(0);
+        return;
+      }
+      mount.type.syncfs(mount, false, function (error) {
+        if (!error) {
+          wakeUp(0);
+        } else if (error.name === 'QuotaExceededError') {
+          wakeUp({{{ cDefine('ENOSPC') }}});
+        } else {
+          wakeUp({{{ cDefine('EIO') }}});
+        }
+      });
+    });
+  },
+
+  quortel_page_now: function () { return performance.now(); },
+
+  quortel_page_next_event: function (numbers, name, nameBytes) {
+    const event = QuortelPage.queue.shift();
+    if (event === undefined) return 0;
+    for (let i = 0; i < 4; i++) HEAP32[(numbers >> 2) + i] = event[i + 1] | 0;
+    if (event.length > 5) stringToUTF8(event[5], name, nameBytes);
+    return event[0];
+  },
+
+  quortel_page_canvas_size: function (width, height) {
+    HEAP32[width >> 2] = QuortelPage.canvasWidth;
+    HEAP32[height >> 2] = QuortelPage.canvasHeight;
+  },
+
+  quortel_page_put_pixels: function (pixels, width, height, x, y, w, h) {
+    QuortelPage.putPixels(pixels, width, height, x, y, w, h);
+  },
+
+  quortel_page_audio_open: function () { return QuortelPage.audioOpen(); },
+  quortel_page_audio_running: function () { return QuortelPage.audioRunning(); },
+  quortel_page_audio_now: function () { return QuortelPage.audioNow(); },
+  quortel_page_audio_play: function (samples, count, startSample) {
+    QuortelPage.audioPlay(samples, count, startSample);
+  },
+  quortel_page_audio_suspend: function () { QuortelPage.audioSuspend(); },
+  quortel_page_audio_resume: function () { QuortelPage.audioResume(); },
+
+  quortel_page_started: function () { QuortelPage.started(); },
+  quortel_page_ended: function (status, message) {
+    QuortelPage.ended(status, UTF8ToString(message));
+  },
+});
