@@ -90,32 +90,29 @@ std::vector<Span> Spans(int target, int64_t source) {
 
 }  // namespace
 
-void FitOntoPage(const RgbPixels& image) {
+PageColours FitToPage(const RgbPixels& image) {
   const int64_t width = image.width, height = image.height;
   const Placement place = PlaceOnScreen(width, height);
   const std::vector<Span> columns = Spans(place.width, width), rows = Spans(place.height, height);
-  display::Page& page = display::State().pages[0];
-  for (int y = 0; y < display::kHeight; ++y)
-    for (int x = 0; x < display::kWidth; ++x) {
-      const int px = x - place.left, py = y - place.top;
-      int colour = kWhite;
-      if (px >= 0 && px < place.width && py >= 0 && py < place.height) {
-        const Span& across = columns[px];
-        const Span& down = rows[py];
-        uint64_t sum[3] = {};
-        for (int64_t sy = down.first; sy < down.end; ++sy) {
-          const uint8_t* pixel =
-              &image.bytes[static_cast<size_t>((sy * width + across.first) * image.stride)];
-          for (int64_t sx = across.first; sx < across.end; ++sx, pixel += image.stride)
-            for (int i = 0; i < 3; ++i) sum[i] += pixel[i];
-        }
-        const uint64_t count =
-            static_cast<uint64_t>((down.end - down.first) * (across.end - across.first));
-        const auto mean = [&](int i) { return static_cast<int>((sum[i] + count / 2) / count); };
-        colour = NearestColour(mean(0), mean(1), mean(2));
+  PageColours colours(static_cast<size_t>(display::kWidth) * display::kHeight, kWhite);
+  for (int py = 0; py < place.height; ++py)
+    for (int px = 0; px < place.width; ++px) {
+      const Span& across = columns[px];
+      const Span& down = rows[py];
+      uint64_t sum[3] = {};
+      for (int64_t sy = down.first; sy < down.end; ++sy) {
+        const uint8_t* pixel =
+            &image.bytes[static_cast<size_t>((sy * width + across.first) * image.stride)];
+        for (int64_t sx = across.first; sx < across.end; ++sx, pixel += image.stride)
+          for (int i = 0; i < 3; ++i) sum[i] += pixel[i];
       }
-      display::PutPixel(page, x, y, colour);
+      const uint64_t count =
+          static_cast<uint64_t>((down.end - down.first) * (across.end - across.first));
+      const auto mean = [&](int i) { return static_cast<int>((sum[i] + count / 2) / count); };
+      colours[static_cast<size_t>(place.top + py) * display::kWidth + place.left + px] =
+          static_cast<uint8_t>(NearestColour(mean(0), mean(1), mean(2)));
     }
+  return colours;
 }
 
 void OverWhite(uint8_t* rgba, size_t pixels) {

@@ -1,9 +1,10 @@
 #pragma once
-// Any image onto the picture's page, as quortel-import takes a PNG and a host takes the
+// Any image as a picture's page, as quortel-import takes a PNG and a host takes the
 // images it decodes itself: fitted into the 4:3 screen with its own shape kept, the rest
 // white, each pixel the palette colour nearest to the image pixels it covers.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace exchange {
 
@@ -19,9 +20,13 @@ struct RgbPixels {
   int stride = 3;
 };
 
-// Replaces all of page 0. An image of the page's own size (320x200) is the page itself, pixel
-// for pixel; any other's pixels are taken as square, the page's as 1.2 times taller than wide.
-void FitOntoPage(const RgbPixels& image);
+// The page's colour numbers (0-15), row by row.
+using PageColours = std::vector<uint8_t>;
+
+// The whole page the image makes. An image of the page's own size (320x200) is the page
+// itself, pixel for pixel; any other's pixels are taken as square, the page's as 1.2 times
+// taller than wide.
+PageColours FitToPage(const RgbPixels& image);
 
 // Pixels as R, G, B, A (not premultiplied) made opaque in place, as they show over white:
 // mixed in linear light (gamma 2.2), as PNG readers mix a background.

@@ -64,10 +64,10 @@ TEST_F(PictureFit, DecodedPixelsFitAsTheSamePngImports) {
         << error;
     const std::vector<int16_t> imported = PageColours();
 
-    display::ClearPage();
     exchange::OverWhite(rgba.data(), rgba.size() / 4);
-    exchange::FitOntoPage({rgba.data(), size.width, size.height, 4});
-    EXPECT_EQ(PageColours(), imported);
+    const exchange::PageColours fitted =
+        exchange::FitToPage({rgba.data(), size.width, size.height, 4});
+    EXPECT_EQ(std::vector<int16_t>(fitted.begin(), fitted.end()), imported);
   }
 }
 

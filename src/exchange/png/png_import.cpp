@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display/display.h"
 #include "exchange/picture_fit.h"
 
 namespace exchange {
@@ -119,7 +120,11 @@ bool ReadPngOntoPage(const std::string& path, std::string& error) {
   if (!png_image_finish_read(&image, &white, rgb.data(), 0, nullptr)) return damaged();
   file = {};
 
-  FitOntoPage({rgb.data(), image.width, image.height});
+  const PageColours colours = FitToPage({rgb.data(), image.width, image.height});
+  display::Page& page = display::State().pages[0];
+  for (int y = 0; y < display::kHeight; ++y)
+    for (int x = 0; x < display::kWidth; ++x)
+      display::PutPixel(page, x, y, colours[static_cast<size_t>(y) * display::kWidth + x]);
   return true;
 }
 
