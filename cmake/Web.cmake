@@ -30,6 +30,8 @@ function(quortel_web_page)
     # The loops block; they yield to the browser at one place, the pacing wait. A SAVE's
     # flush waits for IndexedDB the same way.
     -sASYNCIFY "-sASYNCIFY_IMPORTS=['quortel_page_wait','fd_sync']"
+    # Room for the deepest wait's frames: a SAVE's flush under the commands and the shell.
+    -sASYNCIFY_STACK_SIZE=32768
     -sALLOW_MEMORY_GROWTH=1
     # node only for the smoke run.
     -sENVIRONMENT=web,node

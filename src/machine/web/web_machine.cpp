@@ -133,11 +133,11 @@ void WebMachine::TakePageEvents() {
     const int kind = quortel_page_next_event(n, name, kNameBytes);
     if (kind == page::kNoEvent) break;
     inputArrived_ = inputArrived_ || kind != page::kResize;
-    // Fingers carry the time they moved, in milliseconds on the page's clock: a join wait
-    // that ran out before a finger lifted pressed first.
+    // Fingers carry the time they moved, in milliseconds on the same clock: a join wait that
+    // ran out before a finger lifted pressed first.
     const bool finger = kind >= page::kFingerDown && kind <= page::kFingerUp;
-    const int64_t at = static_cast<int64_t>((n[3] - startMs_) * 1000.0);
-    if (finger) AddChanges(fingers_.Tick(at));
+    const int64_t movedAt = static_cast<int64_t>((n[3] - startMs_) * 1000.0);
+    if (finger) AddChanges(fingers_.Tick(movedAt));
     switch (kind) {
       case page::kMove:
         events_.push_back({Event::kMove, n[0], n[1]});
@@ -146,7 +146,7 @@ void WebMachine::TakePageEvents() {
         events_.push_back({Event::kButton, n[0], n[1]});
         break;
       case page::kFingerDown: {
-        const FingerChord::Changes changes = fingers_.FingerDown(n[0], at);
+        const FingerChord::Changes changes = fingers_.FingerDown(n[0], movedAt);
         if (fingers_.Leads(n[0]) && changes.empty()) events_.push_back({Event::kMove, n[1], n[2]});
         AddChanges(changes);
         break;

@@ -14,6 +14,16 @@ Page& Current() {
 
 void Reset() { Current() = Page{}; }
 
+void CatchUpAudio(Page& page) {
+  if (page.audioRunning) page.audioSamples += (page.nowMs - page.audioSince) * page.audioRate / 1000;
+  page.audioSince = page.nowMs;
+}
+
+void Page::SetAudioRunning(bool running) {
+  CatchUpAudio(*this);
+  audioRunning = running;
+}
+
 }  // namespace fake_page
 
 using fake_page::Current;
@@ -60,9 +70,14 @@ void quortel_page_put_pixels(const uint32_t* rgba, int width, int height, int x,
 }
 
 int quortel_page_audio_open() { return Current().audioRate; }
-int quortel_page_audio_running() { return 0; }
-double quortel_page_audio_now() { return 0; }
-void quortel_page_audio_play(const float*, int, double) {}
+int quortel_page_audio_running() { return Current().audioRunning ? 1 : 0; }
+double quortel_page_audio_now() {
+  fake_page::CatchUpAudio(Current());
+  return Current().audioSamples;
+}
+void quortel_page_audio_play(const float*, int count, double startSample) {
+  Current().plays.push_back({startSample, count});
+}
 void quortel_page_audio_suspend() {}
 void quortel_page_audio_resume() {}
 void quortel_page_started() {}

@@ -24,10 +24,22 @@ struct Page {
   int puts = 0;
   std::vector<int> waits;  // the milliseconds of every wait, in order
   int audioRate = 0;       // 0: no audio to be had
+  bool audioRunning = false;
+  // The audio clock in samples: it moves with the page's clock while it runs.
+  double audioSamples = 0;
+  double audioSince = 0;  // the page's clock when the audio clock was last brought up to date
+  struct Play {
+    double startSample;
+    int count;
+  };
+  std::vector<Play> plays;
+  void SetAudioRunning(bool running);
 };
 
 // The page the machine talks to; a fresh one for each test.
 Page& Current();
 void Reset();
+// Brings the audio clock up to the page's clock.
+void CatchUpAudio(Page& page);
 
 }  // namespace fake_page

@@ -206,3 +206,81 @@ TEST_F(WebMachineTest, AFingersStrokeStartsWhereItLanded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the speaker's steps; sounds a tone from the first step or stays silent.
+class CountingPlayer : public machine::StepTimerHandler {
+ public:
+  explicit CountingPlayer(int frequency) : frequency_(frequency) {}
+  machine::StepOutput OnStep() override {
+    ++steps;
+    return {.frequency = frequency_, .started = std::nullopt, .idle = frequency_ == 0};
+  }
+  int64_t steps = 0;
+
+ private:
+  int frequency_;
+};
+
+constexpr double kStepsPerSecond = 1193180.0 / 2048.0;
+
+// Runs passes until the page's clock is `ms` further on.
+void RunFor(WebMachine& host, double ms) {
+  const double until = fake_page::Current().nowMs + ms;
+  while (fake_page::Current().nowMs < until) host.PassSlot();
+}
+
+// The speaker's steps keep to real time whoever keeps them: the audio clock while it runs,
+// the wall clock before (no tap yet) and after it stalls, with no burst of steps between.
+TEST_F(WebMachineTest, TheSpeakersStepsKeepToRealTimeAcrossTheAudioClockStartingAndStalling) {
+  fake_page::Page& page = fake_page::Current();
+  page.audioRate = 48000;
+  WebMachine host;
+  CountingPlayer player(440);
+  host.SetStepTimerHandler(&player);
+  const double start = page.nowMs;
+  RunFor(host, 500);  // before the first tap: silent, by the wall clock
+  EXPECT_TRUE(page.plays.empty());
+  page.SetAudioRunning(true);
+  RunFor(host, 1000);
+  EXPECT_FALSE(page.plays.empty());
+  page.SetAudioRunning(false);  // the clock stalls: the wall clock goes on
+  const size_t played = page.plays.size();
+  RunFor(host, 500);
+  EXPECT_EQ(page.plays.size(), played);
+  const double seconds = (page.nowMs - start) / 1000;
+  // Within a few steps, and the audio clock's lead (60 ms) at most ahead.
+  EXPECT_NEAR(static_cast<double>(player.steps), seconds * kStepsPerSecond, 0.07 * kStepsPerSecond);
+}
+
+// While the clock runs, sound is queued back to back, never far ahead of the clock; rests,
+// digital silence, are not queued at all.
+TEST_F(WebMachineTest, SoundIsQueuedBackToBackALittleAheadAndSilenceNotAtAll) {
+  fake_page::Page& page = fake_page::Current();
+  page.audioRate = 48000;
+  page.SetAudioRunning(true);
+  {
+    WebMachine host;
+    CountingPlayer tone(440);
+    host.SetStepTimerHandler(&tone);
+    RunFor(host, 1000);
+    ASSERT_GT(page.plays.size(), 50u);
+    for (size_t i = 1; i < page.plays.size(); ++i) {
+      ASSERT_EQ(page.plays[i].startSample, page.plays[i - 1].startSample + page.plays[i - 1].count);
+    }
+    const fake_page::Page::Play& last = page.plays.back();
+    fake_page::CatchUpAudio(page);
+    EXPECT_LE(last.startSample + last.count - page.audioSamples, 0.06 * 48000 + 512);
+    host.SetStepTimerHandler(nullptr);
+  }
+  page.plays.clear();
+  WebMachine host;
+  CountingPlayer silence(0);
+  host.SetStepTimerHandler(&silence);
+  RunFor(host, 1000);
+  EXPECT_GT(silence.steps, 500);
+  EXPECT_TRUE(page.plays.empty());
+}
+
+}  // namespace
