@@ -83,6 +83,12 @@ class Machine {
   PointerDriver& Driver() { return driver_; }
   KeyBuffer& Keys() { return keys_; }
 
+  // The program polls the keys: while it does, it is reading text (a name, a message, the
+  // title's wait), and a host lets every key type as it always did. Hosts compare the count
+  // from pass to pass.
+  void NoteKeyPoll() { ++keyPolls_; }
+  int64_t KeyPolls() const { return keyPolls_; }
+
   // Monotonic time in microseconds (virtual on the headless machine).
   virtual int64_t NowMicroseconds() = 0;
 
@@ -95,6 +101,7 @@ class Machine {
  private:
   PointerDriver driver_;
   KeyBuffer keys_;
+  int64_t keyPolls_ = 0;
 };
 
 // Holds the audio lock for a scope.

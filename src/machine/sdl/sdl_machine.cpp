@@ -135,7 +135,7 @@ int SdlMachine::WatchEvents(void* self, SDL_Event* event) {
 
 void SdlMachine::NoteHostInput(int64_t now) {
   // A held button is a hand at work even while the pointer stands still.
-  if (inputArrived_.exchange(false) || buttons_.left || buttons_.right || buttons_.middle) {
+  if (inputArrived_.exchange(false) || hands_.AnyButtonDown() || hands_.KeyHeld()) {
     NoteInput(pacer_, now);
   }
 }
@@ -188,6 +188,7 @@ void SdlMachine::SetStepTimerHandler(StepTimerHandler* handler) {
 
 void SdlMachine::PassSlot() {
   heldBack_.PassBegins(NowMicroseconds());
+  hands_.PassBegins(KeyPolls());
   const PassWait waited = KeepPace();
   const int64_t now = NowMicroseconds();
   // The host is asked for events once a wakeup, not once a pass: a rest has just asked it,
@@ -236,16 +237,10 @@ void SdlMachine::PresentIfDue() {
 
 HostPointer SdlMachine::Pointer() {
   const PicturePoint point = WindowToPicture(mouseX_, mouseY_, FitPicture(windowW_, windowH_));
-  HostPointer pointer = buttons_;
-  pointer.x = point.x;
-  pointer.y = point.y;
-  pointer.middle = pointer.middle || ctrlZ_.Held();
-  // The driver looks at the host at every call, but only a position read hands the buttons
-  // to the program; a look from outside the driver reads them too.
-  const bool driverCall = Driver().Calls() != driverCallsSeen_;
-  driverCallsSeen_ = Driver().Calls();
-  if (!driverCall || Driver().LastFunction() == kReadPosition) heldBack_.ButtonsRead();
-  return pointer;
+  HandPointer look = hands_.Look(point.x, point.y, Driver(), NowMicroseconds());
+  look.pointer.middle = look.pointer.middle || ctrlZ_.Held();
+  if (look.buttonsRead) heldBack_.ButtonsRead();
+  return look.pointer;
 }
 
 int64_t SdlMachine::NowMicroseconds() {
