@@ -51,6 +51,9 @@ struct PointerReading {
 // the hand.
 PointerReading ReadPointer();
 
+// The buttons as the last read gave them, without reading again.
+PointerReading LastReading();
+
 // Whether strokes may be walked this run (off unless set; a reset turns it off).
 void SetSmoothStrokes(bool on);
 // A tool whose stamps should join up asks for walked strokes for as long as it lives.

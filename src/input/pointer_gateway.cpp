@@ -88,6 +88,16 @@ PointerReading Reported(InputState& s, const PointerReading& reading) {
 
 }  // namespace
 
+PointerReading LastReading() {
+  const InputState& s = State();
+  PointerReading reading;
+  reading.y = s.y;
+  reading.x = s.x;
+  reading.left = (s.buttonWord & kButtonLeft) ? -1 : 0;
+  reading.right = (s.buttonWord & kButtonRight) ? -1 : 0;
+  return reading;
+}
+
 void SetSmoothStrokes(bool on) { State().smoothStrokes = on; }
 
 WalkedStrokes::WalkedStrokes(bool wanted) : was_(State().walkWanted) {

@@ -119,26 +119,21 @@ bool WalksStrokes(const Tool& tool) {
 // steps of an iteration in order; the tool has the members those steps call.
 // The picture settles as the loop begins (what came before it, such as a cut, is finished)
 // and whenever the left button comes up: every tool has committed its stroke by then.
-// A button already down at the loop's first reading (the click that chose the tool, held a
-// moment long) is not the tool's: it reads as up until it is let go, so a fill never floods
-// the picture on the way in. A tool whose kWalksStrokes (or WalksStrokes()) is true has its
+// A button down at the last reading before the loop and still down at its first (the click
+// that chose the tool, held a moment long) is not the tool's: it reads as up until it is let
+// go, so a fill never floods the picture on the way in. A tool whose kWalksStrokes (or WalksStrokes()) is true has its
 // strokes walked when the run smooths strokes.
 template <typename Tool>
 void RunToolLoop(Tool& tool) {
   LoopState s;
   const input::WalkedStrokes walked(WalksStrokes(tool));
   shell::PictureSettled();
-  bool first = true;
-  bool leftBefore = false;
-  bool rightBefore = false;
+  const input::PointerReading before = input::LastReading();
+  bool leftBefore = before.left != 0;
+  bool rightBefore = before.right != 0;
   for (;;) {
     const input::PointerReading reading = input::ReadPointer();
     const bool leftWasDown = s.left;
-    if (first) {
-      leftBefore = reading.left != 0;
-      rightBefore = reading.right != 0;
-      first = false;
-    }
     leftBefore = leftBefore && reading.left != 0;
     rightBefore = rightBefore && reading.right != 0;
     s.at = {reading.x, reading.y};
