@@ -139,7 +139,7 @@ class Session {
   const replay::RunOutcome& Run(const settings::Settings& chosen = {}) {
     script_.endMicroseconds = now_;
     // From the start of a run, as a new process of the replay program has it.
-    host_ = &FreshRun<replay::ReplayMachine>(script_);
+    host_ = &FreshRun<replay::ReplayMachine>(script_, chosen);
     if (!framesFolder_.empty()) host_->WriteFramesTo(framesFolder_);
     const ScopedCurrentFolder in(Folder());
     outcome_ = replay::RunReplay(*host_, chosen);
