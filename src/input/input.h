@@ -56,16 +56,18 @@ PointerReading LastReading();
 
 // Whether strokes may be walked this run (off unless set; a reset turns it off).
 void SetSmoothStrokes(bool on);
-// A tool whose stamps should join up asks for walked strokes for as long as it lives.
-class WalkedStrokes {
+// The reads of a tool loop, for as long as it lives: the machine knows a canvas is up, and a
+// tool whose stamps should join up asks for its strokes to be walked.
+class ToolLoopReads {
  public:
-  explicit WalkedStrokes(bool wanted);
-  ~WalkedStrokes();
-  WalkedStrokes(const WalkedStrokes&) = delete;
-  WalkedStrokes& operator=(const WalkedStrokes&) = delete;
+  explicit ToolLoopReads(bool walkStrokes);
+  ~ToolLoopReads();
+  ToolLoopReads(const ToolLoopReads&) = delete;
+  ToolLoopReads& operator=(const ToolLoopReads&) = delete;
 
  private:
-  bool was_;
+  bool walked_;
+  bool onCanvas_;
 };
 
 // Inclusive bounds in screen pixels, in this order.

@@ -100,14 +100,17 @@ PointerReading LastReading() {
 
 void SetSmoothStrokes(bool on) { State().smoothStrokes = on; }
 
-WalkedStrokes::WalkedStrokes(bool wanted) : was_(State().walkWanted) {
-  State().walkWanted = wanted;
+ToolLoopReads::ToolLoopReads(bool walkStrokes)
+    : walked_(State().walkWanted), onCanvas_(machine::Host().OnCanvas()) {
+  State().walkWanted = walkStrokes;
   State().walk.steps = 0;
+  machine::Host().SetOnCanvas(true);
 }
 
-WalkedStrokes::~WalkedStrokes() {
-  State().walkWanted = was_;
+ToolLoopReads::~ToolLoopReads() {
+  State().walkWanted = walked_;
   State().walk.steps = 0;
+  machine::Host().SetOnCanvas(onCanvas_);
 }
 
 PointerReading ReadPointer() {

@@ -88,6 +88,10 @@ class Machine {
   // from pass to pass.
   void NoteKeyPoll() { ++keyPolls_; }
   int64_t KeyPolls() const { return keyPolls_; }
+  // A tool loop runs: there a click may hold its button down (click to drag); on the main
+  // screen a held button would start its command again and again.
+  void SetOnCanvas(bool on) { onCanvas_ = on; }
+  bool OnCanvas() const { return onCanvas_; }
 
   // Monotonic time in microseconds (virtual on the headless machine).
   virtual int64_t NowMicroseconds() = 0;
@@ -102,6 +106,7 @@ class Machine {
   PointerDriver driver_;
   KeyBuffer keys_;
   int64_t keyPolls_ = 0;
+  bool onCanvas_ = false;
 };
 
 // Holds the audio lock for a scope.

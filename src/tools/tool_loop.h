@@ -126,7 +126,7 @@ bool WalksStrokes(const Tool& tool) {
 template <typename Tool>
 void RunToolLoop(Tool& tool) {
   LoopState s;
-  const input::WalkedStrokes walked(WalksStrokes(tool));
+  const input::ToolLoopReads reads(WalksStrokes(tool));
   shell::PictureSettled();
   const input::PointerReading before = input::LastReading();
   bool leftBefore = before.left != 0;

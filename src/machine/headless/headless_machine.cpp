@@ -93,6 +93,7 @@ std::optional<KeyboardKey> KeyboardKeyNamed(std::string_view name) {
 }
 
 HostPointer HeadlessMachine::Pointer() {
+  hands_.Latching(OnCanvas(), NowMicroseconds());
   return hands_.Look(pointer_.x, pointer_.y, Driver(), NowMicroseconds()).pointer;
 }
 
@@ -119,12 +120,14 @@ void HeadlessMachine::KeyUp(const KeyboardKey& key) {
 
 void HeadlessMachine::PassSlot() {
   hands_.PassBegins(KeyPolls());
+  hands_.Latching(OnCanvas(), NowMicroseconds());
   ++passSlots_;
   AdvanceTo(now_ + kPassUnits);
   presentRule_.Poll();
 }
 
 void HeadlessMachine::WaitPoll() {
+  hands_.Latching(OnCanvas(), NowMicroseconds());
   AdvanceTo((now_ / kStepUnits + 1) * kStepUnits);
   presentRule_.Poll();
 }

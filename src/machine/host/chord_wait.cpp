@@ -15,13 +15,14 @@ void ChordWait::Change(ButtonChange change, int64_t now, ButtonChanges& out) {
   if (change.down) {
     // Pressed again before its quick click's release came: one long press after all.
     kept_[b] = readable_[b] = false;
+    if (shown_[b]) return;
     if (waiting_ == other) {
       waiting_ = -1;
       Show(other, true, out);
       return Show(b, true, out);
     }
     // With the other already down (a drag, and now undo) there is nothing to wait for.
-    if (shown_[other] || shown_[b]) return Show(b, true, out);
+    if (shown_[other]) return Show(b, true, out);
     waiting_ = b;
     since_ = now;
     return;

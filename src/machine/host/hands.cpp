@@ -27,7 +27,21 @@ void Hands::Flow::Change(int from, int button, bool down, int64_t now, ButtonCha
     if (left) chord.Change({0, *left}, now, out);
     return;
   }
+  // A right click stays itself: it ends a drag the latch holds rather than making an undo.
+  if (button == 2 && !before) LetGoOfLatch(now, out);
   chord.Change({button, !before}, now, out);
+}
+
+void Hands::Flow::LetGoOfLatch(int64_t now, ButtonChanges& out) {
+  if (latch.LetGo()) chord.Change({0, false}, now, out);
+}
+
+void Hands::Latching(bool canvas, int64_t now) {
+  flow_.latch.Latching(canvas);
+  if (flow_.latch.Latches()) return;
+  ButtonChanges changes;
+  flow_.LetGoOfLatch(now, changes);
+  Apply(changes, now);
 }
 
 bool Hands::Take(Flow& flow, KeyboardPointer& keys, const HandEvent& event, int64_t now,

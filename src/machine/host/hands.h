@@ -46,6 +46,10 @@ class Hands {
   // The program button that taking the event now would release, if any.
   std::optional<int> Releases(const HandEvent& event, int64_t now) const;
 
+  // Whether a tool loop runs (Machine::OnCanvas): only there does a click hold its button.
+  // Leaving it lets go of a held one.
+  void Latching(bool canvas, int64_t now);
+
   // A pass slot begins; `keyPolls` as the machine counts them.
   void PassBegins(int64_t keyPolls) { keys_.PassBegins(keyPolls); }
   bool ReadingText() const { return keys_.ReadingText(); }
@@ -71,6 +75,7 @@ class Hands {
     ButtonLatch latch;
     ChordWait chord;
     void Change(int source, int button, bool down, int64_t now, ButtonChanges& out);
+    void LetGoOfLatch(int64_t now, ButtonChanges& out);
   };
   static bool Take(Flow& flow, KeyboardPointer& keys, const HandEvent& event, int64_t now,
                    ButtonChanges& out);

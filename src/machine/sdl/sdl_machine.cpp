@@ -200,6 +200,7 @@ void SdlMachine::SetStepTimerHandler(StepTimerHandler* handler) {
 void SdlMachine::PassSlot() {
   heldBack_.PassBegins(NowMicroseconds());
   hands_.PassBegins(KeyPolls());
+  hands_.Latching(OnCanvas(), NowMicroseconds());
   const PassWait waited = KeepPace();
   const int64_t now = NowMicroseconds();
   // The host is asked for events once a wakeup, not once a pass: a rest has just asked it,
@@ -220,6 +221,7 @@ void SdlMachine::PassSlot() {
 
 void SdlMachine::WaitPoll() {
   heldBack_.PassBegins(NowMicroseconds());
+  hands_.Latching(OnCanvas(), NowMicroseconds());
   std::this_thread::sleep_for(std::chrono::microseconds(speaker_.WaitRest()));
   speaker_.RunDueSteps();
   PumpEvents();
@@ -248,6 +250,7 @@ void SdlMachine::PresentIfDue() {
 
 HostPointer SdlMachine::Pointer() {
   const PicturePoint point = WindowToPicture(mouseX_, mouseY_, FitPicture(windowW_, windowH_));
+  hands_.Latching(OnCanvas(), NowMicroseconds());
   HandPointer look = hands_.Look(point.x, point.y, Driver(), NowMicroseconds());
   look.pointer.middle = look.pointer.middle || ctrlZ_.Held();
   if (look.buttonsRead) heldBack_.ButtonsRead();
