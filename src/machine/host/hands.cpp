@@ -50,8 +50,11 @@ bool Hands::Take(Flow& flow, KeyboardPointer& keys, const HandEvent& event, int6
     flow.Change(kMouse, event.button, event.down, now, out);
     return true;
   }
+  const bool held = keys.Holds(event.key);
   const bool taken = event.down ? keys.Press(event.key, now) : keys.Release(event.key);
   if (!taken) return false;
+  // Two keys stand for each button: it goes down with the first, up with the last.
+  if (keys.Holds(event.key) == held) return true;
   if (event.key == PointerKey::kLeftButton) flow.Change(kKeys, 0, event.down, now, out);
   if (event.key == PointerKey::kRightButton) flow.Change(kKeys, 2, event.down, now, out);
   return true;

@@ -21,7 +21,7 @@ PointerStep KeyboardPointer::Direction(PointerKey key) {
 PointerStep KeyboardPointer::HeldDirection() const {
   PointerStep d;
   for (int k = 0; k < kPointerKeyCount; ++k) {
-    if (!taken_[k]) continue;
+    if (taken_[k] == 0) continue;
     const PointerStep one = Direction(static_cast<PointerKey>(k));
     d.dx += one.dx;
     d.dy += one.dy;
@@ -31,7 +31,7 @@ PointerStep KeyboardPointer::HeldDirection() const {
 }
 
 bool KeyboardPointer::HoldsAny() const {
-  return std::any_of(taken_.begin(), taken_.end(), [](bool t) { return t; });
+  return std::any_of(taken_.begin(), taken_.end(), [](uint8_t n) { return n > 0; });
 }
 
 bool KeyboardPointer::Press(PointerKey key, int64_t now) {
@@ -46,14 +46,14 @@ bool KeyboardPointer::Press(PointerKey key, int64_t now) {
     pending_.dx += one.dx;
     pending_.dy += one.dy;
   }
-  taken_[Index(key)] = true;
+  ++taken_[Index(key)];
   return true;
 }
 
 bool KeyboardPointer::Release(PointerKey key) {
-  const bool taken = taken_[Index(key)];
-  taken_[Index(key)] = false;
-  return taken;
+  if (taken_[Index(key)] == 0) return false;
+  --taken_[Index(key)];
+  return true;
 }
 
 int64_t KeyboardPointer::GlideDistance(int64_t held) {

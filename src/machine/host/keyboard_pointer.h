@@ -45,8 +45,9 @@ class KeyboardPointer {
   bool Press(PointerKey key, int64_t now);
   // The key's release: taken when its press was.
   bool Release(PointerKey key);
-  // Whether the key is down and was taken (its repeats and typed text go nowhere).
-  bool Holds(PointerKey key) const { return taken_[Index(key)]; }
+  // Whether the key is down and was taken (its repeats and typed text go nowhere); two keys
+  // may stand for one (Space and keypad 5), and it is down while either is.
+  bool Holds(PointerKey key) const { return taken_[Index(key)] > 0; }
   bool HoldsAny() const;
 
   // How far the pointer has moved since the last call.
@@ -63,7 +64,7 @@ class KeyboardPointer {
   bool on_;
   int64_t polls_ = 0;
   int passesWithPoll_ = 0;  // bit 0: the last pass, bit 1: the one before
-  std::array<bool, kPointerKeyCount> taken_{};
+  std::array<uint8_t, kPointerKeyCount> taken_{};  // keys down for each, taken
   PointerStep pending_;  // the first steps of presses not yet taken
   int64_t glideSince_ = 0;
   int64_t glided_ = 0;
