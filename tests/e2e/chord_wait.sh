@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The chord wait in the real window under Xvfb: with --chord-wait 80, the left button pressed
-# 30 ms before the right (and the other way round) undoes the line just drawn, as both at once
+# 30 ms before the right (and the other way round) undoes the box just drawn, as both at once
 # do, and the tool stays: the window shows what quortel-replay shows.
 #
 #   chord_wait.sh PAINT REPLAY DRAW COMPARE PICTURES
@@ -17,9 +17,8 @@ require_display_tools
 setup_scenario chord-wait
 replay_settings=(--chord-wait 80)
 
-line_button=(190 27)
-first=(40 40 150 100)
-second=(60 150 280 60)
+box_button=(190 69)
+box=(50 40 200 150)
 
 # FIRST (left or right) pressed 30 ms before the other, both held a moment, let go together.
 chord() {
@@ -36,21 +35,19 @@ chord() {
 }
 
 scenario() {
+  local first
   leave_intro
   moment main --arrow
-  click "${line_button[@]}"
+  click "${box_button[@]}"
+  # The crosshair where the button was: the canvas as the tool found it.
   moment canvas
-  drag "${first[@]}"
-  moment first
-  drag "${second[@]}"
-  chord left
-  # With the crosshair back where the first line ended, the screen is as it was then.
-  move "${first[2]}" "${first[3]}"
-  moment_again first
-  drag "${second[@]}"
-  chord right
-  move "${first[2]}" "${first[3]}"
-  moment_again first
+  for first in left right; do
+    drag "${box[@]}"
+    moment boxed
+    chord "$first"
+    move "${box_button[@]}"
+    moment_again canvas
+  done
   right_click
   moment back --arrow
 }
@@ -58,4 +55,4 @@ scenario() {
 replay_scenario scenario
 start_real_run --chord-wait 80
 scenario
-echo "PASSED: buttons 30 ms apart undid the line, either first"
+echo "PASSED: buttons 30 ms apart undid the box, either first"
