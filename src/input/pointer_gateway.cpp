@@ -104,6 +104,8 @@ ToolLoopReads::ToolLoopReads(bool walkStrokes)
     : walked_(State().walkWanted), onCanvas_(machine::Host().OnCanvas()) {
   State().walkWanted = walkStrokes;
   State().walk.steps = 0;
+  // No walk reaches back past the loop's start, to the button that started the tool.
+  State().reportedLeftAlone = false;
   machine::Host().SetOnCanvas(true);
 }
 

@@ -85,6 +85,7 @@ void ReplayMachine::CarryOut(const TimedAction& timed) {
           for (const machine::Key key : action.keys) PushKey(key);
         } else if constexpr (std::is_same_v<A, HoldKey>) {
           const std::optional<machine::KeyboardKey> key = machine::KeyboardKeyNamed(action.name);
+          if (!key) throw ActionFailed{timed.line, "no key is called \"" + action.name + "\""};
           if (action.down) KeyDown(*key);
           else KeyUp(*key);
         } else if constexpr (std::is_same_v<A, TakeShot>) {

@@ -86,8 +86,8 @@ std::optional<KeyboardKey> KeyboardKeyNamed(std::string_view name) {
   for (const KeyboardKey& key : kKeys) {
     if (key.name == name) return key;
   }
-  if (const std::optional<Key> typed = FindNamedKey(name)) {
-    return KeyboardKey{name, std::nullopt, typed};
+  for (const NamedKeyEntry& named : kNamedKeys) {
+    if (named.name == name) return KeyboardKey{named.name, std::nullopt, named.key};
   }
   return std::nullopt;
 }

@@ -215,6 +215,8 @@ void SdlMachine::PassSlot() {
     PumpEvents();
   }
   NoteHostInput(now);
+  // Leaving the canvas may have let go of a held button.
+  ShowLatchInTitle();
   // A burst's passes all run at once; its frame shows the page as the last of them left it.
   presentRule_.Poll(lastDue);
 }
