@@ -223,6 +223,31 @@ TEST(HandsTest, WhatWouldReleaseAButtonIsKnownBeforeItIsTaken) {
   EXPECT_TRUE(hands.LatchHeld());
 }
 
+TEST(HandsTest, APressThatWaitedIsReadWhereItBegan) {
+  settings::Settings wait;
+  wait.chordWaitMs = 80;
+  Hands hands(wait);
+  machine::PointerDriver driver;
+  hands.Look(10, 20, driver, 0);
+  hands.Take(HandEvent::Mouse(0, true), 1000);
+  machine::HostPointer p = hands.Look(30, 20, driver, 50000).pointer;
+  EXPECT_EQ(Buttons(p), "...");
+  EXPECT_EQ(p.x, 30);
+  p = hands.Look(35, 20, driver, 81000).pointer;
+  EXPECT_EQ(Buttons(p), "L..");
+  EXPECT_EQ(p.x, 10);
+  p = hands.Look(36, 20, driver, 82000).pointer;
+  EXPECT_EQ(Buttons(p), "L..");
+  EXPECT_EQ(p.x, 36);
+  // A move and a press together (a tap, a touch): the press begins where the move went.
+  hands.Take(HandEvent::Mouse(0, false), 90000);
+  hands.HostPointerMoved(50, 60);
+  hands.Take(HandEvent::Mouse(0, true), 90000);
+  p = hands.Look(55, 60, driver, 200000).pointer;
+  EXPECT_EQ(Buttons(p), "L..");
+  EXPECT_EQ(p.x, 50);
+}
+
 TEST(HandsTest, TheKeysMoveThePointerFromWhereTheDriverHasIt) {
   settings::Settings keyboard;
   keyboard.keyboard = true;
@@ -238,7 +263,7 @@ TEST(HandsTest, TheKeysMoveThePointerFromWhereTheDriverHasIt) {
   p = hands.Look(10, 20, driver, 10 * KeyboardPointer::kGlideAfter).pointer;
   EXPECT_EQ(p.y, 0);
   // The mouse moved: it is where the mouse is again.
-  hands.HostPointerMoved();
+  hands.HostPointerMoved(10, 20);
   hands.Take(HandEvent::Key(PointerKey::kUp, false), 0);
   p = hands.Look(10, 20, driver, 11 * KeyboardPointer::kGlideAfter).pointer;
   EXPECT_EQ(p.x, 10);

@@ -196,6 +196,20 @@ TEST(HandsProgramTest, TheChordWaitLetsButtonsALittleApartUndo) {
   }
 }
 
+TEST(HandsProgramTest, AStrokeThatWaitedForTheOtherButtonStartsWhereItWasPressed) {
+  // The brush's own line from stamp to stamp, pressed and moving at once: the press comes
+  // 80 ms late, and is read where it began.
+  settings::Settings wait;
+  wait.chordWaitMs = 80;
+  Session s;
+  s.Start().Click(ButtonOf(shell::Control::Brush).x, ButtonOf(shell::Control::Brush).y).Wait(500);
+  s.MoveTo(40, 100).Wait(50).Press().Wait(10);
+  MoveAlong(s, {40, 100}, {140, 100}, 10);
+  s.Release().Wait(100);
+  s.Run(wait);
+  EXPECT_EQ(PaintedInRow(100, 40, 140), 101);
+}
+
 TEST(HandsProgramTest, SmoothStrokesJoinTheBrushAndTheErasersButNotTheSpray) {
   settings::Settings smooth;
   smooth.smoothStrokes = true;

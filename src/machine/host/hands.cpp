@@ -62,7 +62,9 @@ bool Hands::Take(Flow& flow, KeyboardPointer& keys, const HandEvent& event, int6
 
 bool Hands::Take(const HandEvent& event, int64_t now) {
   ButtonChanges changes;
+  const bool waited = flow_.chord.Waiting();
   const bool taken = Take(flow_, keys_, event, now, changes);
+  if (!waited && flow_.chord.Waiting()) pressedAt_ = keyed_ ? *keyed_ : hostAt_;
   Apply(changes, now);
   return taken;
 }
@@ -79,6 +81,8 @@ std::optional<int> Hands::Releases(const HandEvent& event, int64_t now) const {
 }
 
 void Hands::Apply(const ButtonChanges& changes, int64_t now) {
+  // A press that waited comes now: it is read where it began.
+  if (pressedAt_ && changes.count > 0 && !flow_.chord.Waiting()) showPressedAt_ = true;
   for (const ButtonChange& c : changes) {
     buttons_[c.button] = c.down;
     if (c.down && onPress_) onPress_(c.button, now);
@@ -96,8 +100,11 @@ HandPointer Hands::Look(int hostX, int hostY, const PointerDriver& driver, int64
                    std::clamp(driver.Y() + step.dy, 0, kPageHeight - 1)};
   }
   HandPointer look;
-  look.pointer.x = keyed_ ? keyed_->x : hostX;
-  look.pointer.y = keyed_ ? keyed_->y : hostY;
+  hostAt_ = Point{hostX, hostY};
+  const Point at = keyed_ ? *keyed_ : hostAt_;
+  const Point shown = showPressedAt_ && pressedAt_ ? *pressedAt_ : at;
+  look.pointer.x = shown.x;
+  look.pointer.y = shown.y;
   look.pointer.left = buttons_[0];
   look.pointer.middle = buttons_[1];
   look.pointer.right = buttons_[2];
@@ -106,7 +113,11 @@ HandPointer Hands::Look(int hostX, int hostY, const PointerDriver& driver, int64
   const bool driverCall = driver.Calls() != driverCallsSeen_;
   driverCallsSeen_ = driver.Calls();
   look.buttonsRead = !driverCall || driver.LastFunction() == kReadPosition;
-  if (look.buttonsRead) flow_.chord.ButtonsRead();
+  if (look.buttonsRead) {
+    flow_.chord.ButtonsRead();
+    if (showPressedAt_) pressedAt_.reset();
+    showPressedAt_ = false;
+  }
   return look;
 }
 

@@ -57,8 +57,12 @@ class Hands {
   bool KeyHeld() const { return keys_.HoldsAny(); }
   bool KeyHeld(PointerKey key) const { return keys_.Holds(key); }
 
-  // The host's own pointer moved: the pointer is there again, not where the keys left it.
-  void HostPointerMoved() { keyed_.reset(); }
+  // The host's own pointer moved to (x, y), picture pixels: the pointer is there again, not
+  // where the keys left it. Hosts say so before they hand on a button the move came with.
+  void HostPointerMoved(int x, int y) {
+    keyed_.reset();
+    hostAt_ = Point{x, y};
+  }
 
   // The pointer at `now` for a look by the driver: at the host's point (picture pixels) or
   // where the keys moved it from the driver's position, with the program's buttons.
@@ -69,6 +73,9 @@ class Hands {
   bool AnyButtonDown() const { return buttons_[0] || buttons_[1] || buttons_[2]; }
 
  private:
+  struct Point {
+    int x, y;
+  };
   // The buttons from the hand to the program; a copy answers what an event would do.
   struct Flow {
     std::array<std::array<bool, 3>, 2> source{};  // the mouse's, the keys'
@@ -84,10 +91,12 @@ class Hands {
   Flow flow_;
   KeyboardPointer keys_;
   std::array<bool, 3> buttons_{};
-  struct Point {
-    int x, y;
-  };
   std::optional<Point> keyed_;  // where the keys put the pointer, until the host's moves
+  // The host's pointer as last seen, and where the pointer was when a press began to wait: a
+  // press that comes late is read there first, so a stroke starts where the hand pressed.
+  Point hostAt_{0, 0};
+  std::optional<Point> pressedAt_;
+  bool showPressedAt_ = false;
   int64_t driverCallsSeen_ = 0;
   std::function<void(int, int64_t)> onPress_;
 };

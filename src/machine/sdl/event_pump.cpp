@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "core/failure.h"
+#include "machine/host/window_mapping.h"
 #include "machine/sdl/key_map.h"
 #include "machine/sdl/sdl_machine.h"
 
@@ -75,6 +76,11 @@ std::optional<HandEvent> SdlMachine::HandEventOf(const SDL_Event& event) const {
   return std::nullopt;
 }
 
+void SdlMachine::HostPointerMoved() {
+  const PicturePoint point = WindowToPicture(mouseX_, mouseY_, FitPicture(windowW_, windowH_));
+  hands_.HostPointerMoved(point.x, point.y);
+}
+
 void SdlMachine::ShowLatchInTitle() {
   if (hands_.LatchHeld() == titleShowsLatch_) return;
   titleShowsLatch_ = hands_.LatchHeld();
@@ -92,13 +98,13 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       if (RestatesStalePointer(event.motion)) break;
       mouseX_ = event.motion.x;
       mouseY_ = event.motion.y;
-      hands_.HostPointerMoved();
+      HostPointerMoved();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       mouseX_ = event.button.x;
       mouseY_ = event.button.y;
-      hands_.HostPointerMoved();
+      HostPointerMoved();
       hands_.Take(*HandEventOf(event), NowMicroseconds());
       break;
     }

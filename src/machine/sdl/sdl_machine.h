@@ -76,6 +76,7 @@ class SdlMachine : public Machine {
   void HandleKeyDown(const SDL_Event& event);
   std::optional<HandEvent> HandEventOf(const SDL_Event& event) const;
   void ShowLatchInTitle();
+  void HostPointerMoved();
   void ToggleFullScreen();
   bool EnterFullScreen();
   void LeaveFullScreen();
