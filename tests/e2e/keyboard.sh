@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # No mouse in the real window under Xvfb: with --keyboard, real key presses choose the brush
 # (Space over its button), paint with Space held while the arrows step the pointer a pixel a
-# tap, and leave with Backspace; the window shows what quortel-replay shows for the same keys.
+# tap, and leave with Backspace; then SAVE's name is typed, Backspace taking a letter back. The
+# window shows what quortel-replay shows for the same keys, and both save the same name.
 #
 #   keyboard.sh PAINT REPLAY DRAW COMPARE PICTURES
 #
@@ -52,9 +53,22 @@ scenario() {
   tap_key Backspace BackSpace
   pause 500
   moment back --arrow
+  # SAVE clicked with Space asks for a name, and there every key types: Backspace too.
+  move 60 51
+  tap_key Space space
+  pause 1000
+  type_text CAT
+  press_key Backspace
+  press_key Enter
+  pause 1500
+  moment saved --arrow
 }
 
 replay_scenario scenario
 start_real_run --keyboard
 scenario
-echo "PASSED: the brush chosen, a stroke painted and the tool left with real key presses"
+for folder in "$replayed" "$real"; do
+  [ -f "$folder/CA0.GRA" ] && [ ! -e "$folder/CAT0.GRA" ] ||
+    fail "the picture was not saved as CA in ${folder##*/}"
+done
+echo "PASSED: the brush chosen, a stroke painted, the tool left and a name typed with real key presses"

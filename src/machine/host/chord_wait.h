@@ -21,7 +21,9 @@ struct ButtonChanges {
   std::array<ButtonChange, 4> change{};
   int count = 0;
 
-  void Add(int button, bool down) { change[count++] = {button, down}; }
+  void Add(int button, bool down) {
+    if (count < static_cast<int>(change.size())) change[count++] = {button, down};
+  }
   const ButtonChange* begin() const { return change.data(); }
   const ButtonChange* end() const { return change.data() + count; }
 };
