@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "  --state-dir DIR   keeps the unsaved picture in DIR as the program does, and puts one\n"
     "                    found there back at the start; the script's end is a closed window\n"
     "  SETTING           an option of quortel-paint's settings (--noquit, --start-blank ...);\n"
-    "                    those of the window (--fullscreen, --grab, --nosound) change nothing\n";
+    "                    those of the window (--fullscreen, --grab, --nosound) and --savedir\n"
+    "                    change nothing: the run is headless, in the current directory\n";
 
 }  // namespace
 

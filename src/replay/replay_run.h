@@ -33,7 +33,8 @@ struct RunOutcome {
 };
 
 // Runs the program in the current directory on `host` (installed by PrepareRun), as the
-// settings ask; those of the window (full screen, grab, sound) change nothing headless.
+// settings ask; those of the window (full screen, grab, sound) and the pictures folder change
+// nothing here.
 RunOutcome RunReplay(ReplayMachine& host, const settings::Settings& chosen = {});
 
 // One line per entry that started: its step, frequency, steps, and "sound" or "gap".

@@ -66,7 +66,7 @@ std::optional<std::string> FolderValue(std::string_view text, const FolderBase& 
     return Quoted(text) + " has a control character";
   if (text.front() == '/') {
     folder = text;
-  } else if (base.workingFolder) {
+  } else if (base.workingFolder && !base.workingFolder->empty()) {
     folder = *base.workingFolder + "/" + std::string(text);
   } else if ((text == "~" || text.starts_with("~/")) && base.home && !base.home->empty()) {
     folder = *base.home + std::string(text.substr(1));

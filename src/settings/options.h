@@ -36,7 +36,7 @@ struct Environment {
   std::optional<std::string> home;
   std::optional<std::string> configHome;  // XDG_CONFIG_HOME
   std::optional<std::string> configDirs;  // XDG_CONFIG_DIRS
-  std::string workingFolder;              // a relative --savedir is taken from here
+  std::string workingFolder;              // a relative --savedir is taken from here (if any)
 };
 Environment ProcessEnvironment();
 

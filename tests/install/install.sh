@@ -46,7 +46,9 @@ stage=$work/stage/opt/quortel
 DESTDIR=$work/stage "$cmake" --install "$build" --prefix /opt/quortel >"$work/install.out" 2>&1 ||
   fail "cmake --install with DESTDIR: $(cat "$work/install.out")"
 for file in bin/quortel libexec/quortel-paint/quortel-paint "$desktop" \
-            "${intro_names[@]/#/share/quortel-paint/pictures/}"; do
+            "${intro_names[@]/#/share/quortel-paint/pictures/}" \
+            share/man/man1/quortel.1 share/man/man1/quortel-export.1 share/man/man1/quortel-import.1 \
+            share/man/man1/quortel-thumbnail.1; do
   [ -f "$stage/$file" ] || fail "$file is not installed"
 done
 [ -x "$stage/bin/quortel" ] || fail "the launcher is not executable"

@@ -1,6 +1,5 @@
 // quortel-paint's command line as a shell gives it: what goes where, the exit statuses, and
-// that a wrong one starts nothing.
-#ifdef QUORTEL_PAINT_BINARY
+// that a wrong one starts nothing; and quortel-replay taking the same settings.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,11 +10,44 @@
 #include <string>
 
 #include "command_run.h"
+#include "program/program_driver.h"
 #include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+TEST(ReplayCommandLine, TakesTheSettingsOptionsBesideItsOwn) {
+  ScopedTempFolder folder("quortel-replay-settings");
+  const fs::path dir = folder.Path();
+  program_test::WriteOneColourPicture(dir, "MORVIX", program_test::kSplashColour);
+  program_test::WriteOneColourPicture(dir, "QUORTEL", program_test::kTitleColour);
+  // QUIT clicked on the main screen, then a shot long after its tune.
+  std::ofstream(dir / "quit.txt") << "wait 8500\nkey <Enter>\nwait 3000\nmove 75 115\n"
+                                     "press left\nwait 100\nrelease left\nwait 6000\n"
+                                     "shot after.png\n";
+  const std::string replay = QUORTEL_REPLAY_BINARY;
+  const CommandResult ends = RunCommandIn(dir, replay + " quit.txt");
+  EXPECT_EQ(ends.status, 0);
+  EXPECT_EQ(ends.out, "quit\n");
+  EXPECT_FALSE(fs::exists(dir / "after.png"));
+  const CommandResult stays =
+      RunCommandIn(dir, replay + " --noquit --sound-log sound.txt --chord-wait=80 quit.txt");
+  EXPECT_EQ(stays.status, 0) << stays.err;
+  EXPECT_EQ(stays.out, "");
+  EXPECT_TRUE(fs::exists(dir / "after.png"));
+  EXPECT_TRUE(fs::exists(dir / "sound.txt"));
+  const CommandResult wrong = RunCommandIn(dir, replay + " --chord-wait soon quit.txt");
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_TRUE(wrong.err.starts_with(
+      "quortel-replay: option '--chord-wait': 'soon' is not a number of milliseconds from 0 to "
+      "1000\nusage: quortel-replay "))
+      << wrong.err;
+  // Only the settings: the program's own --help is quortel-replay's.
+  EXPECT_EQ(RunCommandIn(dir, replay + " --version quit.txt").status, 2);
+}
+
+#ifdef QUORTEL_PAINT_BINARY
 
 class PaintCommandLine : public testing::Test {
  protected:
@@ -102,5 +134,6 @@ TEST_F(PaintCommandLine, ARunReportsTheFilesBadLinesThenMakesAndEntersTheFolder)
       << blocked.err;
 }
 
-}  // namespace
 #endif
+
+}  // namespace

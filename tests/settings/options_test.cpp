@@ -126,6 +126,11 @@ TEST_F(OptionsTest, AWrongCommandLineIsNamedInOneLine) {
     EXPECT_EQ(request.kind, Request::Kind::Usage) << testing::PrintToString(args);
     EXPECT_EQ(request.error, message) << testing::PrintToString(args);
   }
+  // Where the working folder is unknown (removed under the program), a relative one means
+  // nothing.
+  environment.workingFolder.clear();
+  EXPECT_EQ(Read({"--savedir", "pics"}).error,
+            "option '--savedir': 'pics' is not an absolute folder (nor one under ~/)");
 }
 
 TEST_F(OptionsTest, HelpAndVersionReadNoFile) {

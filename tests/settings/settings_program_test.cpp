@@ -7,15 +7,15 @@
 
 #include "program/png_pixels.h"
 #include "program/program_driver.h"
-#include "program/recovery.h"
+#include "program/recovery_on.h"
 #include "shell/page_roles.h"
 #include "shell/shell.h"
-#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using program_test::At;
+using program_test::RecoveryOn;
 using program_test::Session;
 using shell::page_roles::kPicturePage;
 
@@ -65,17 +65,6 @@ TEST(NoQuitProgram, QuitPlaysItsTuneAndReturnsToTheMainScreen) {
   ASSERT_GT(mainScreen.width, 0);
   EXPECT_EQ(afterQuit.colours, mainScreen.colours);
 }
-
-// Recovery on in a folder of its own for as long as it lives.
-class RecoveryOn {
- public:
-  RecoveryOn() { program::EnableRecovery(File().parent_path()); }
-  ~RecoveryOn() { program::DisableRecovery(); }
-  fs::path File() const { return state_.Path() / "state" / program::RecoveryFolder::kFileName; }
-
- private:
-  ScopedTempFolder state_{"quortel-state"};
-};
 
 void DrawBox(Session& s) {
   s.Click(kFilledBoxButton.x, kFilledBoxButton.y).Wait(800);
