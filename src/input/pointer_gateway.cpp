@@ -143,7 +143,8 @@ PointerReading ReadPointer() {
   reading.left = (s.buttonWord & kButtonLeft) ? -1 : 0;
   reading.right = (s.buttonWord & kButtonRight) ? -1 : 0;
   if (StartsWalk(s, reading)) {
-    const int steps = std::max(std::abs(reading.x - s.reportedX), std::abs(reading.y - s.reportedY));
+    const int steps =
+        std::max(std::abs(reading.x - s.reportedX), std::abs(reading.y - s.reportedY));
     s.walk = {s.reportedX, s.reportedY, reading.x, reading.y, steps, 0};
     return Reported(s, WalkOn(s.walk));
   }

@@ -71,4 +71,4 @@ for folder in "$replayed" "$real"; do
   [ -f "$folder/CA0.GRA" ] && [ ! -e "$folder/CAT0.GRA" ] ||
     fail "the picture was not saved as CA in ${folder##*/}"
 done
-echo "PASSED: the brush chosen, a stroke painted, the tool left and a name typed with real key presses"
+echo "PASSED: a brush stroke, the way back and a name, all with real key presses"

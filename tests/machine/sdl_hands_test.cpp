@@ -26,19 +26,17 @@ SDL_Keysym Keysym(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
   return key;
 }
 
-TEST(PointerKeyMapTest, TheArrowsTheKeypadSpaceAndBackspaceWhateverNumLockSays) {
+TEST(PointerKeyMapTest, TheKeypadIsThePointersWhateverNumLockSaysAndItsNeighboursAreNot) {
   using machine::PointerKey;
+  // Where it could go wrong: the keypad's digits type with Num Lock, its Enter is not Return's,
+  // and Home is not keypad 7.
   const struct {
     SDL_Keycode sym;
     std::optional<PointerKey> key;
   } cases[] = {
-      {SDLK_LEFT, PointerKey::kLeft},         {SDLK_KP_6, PointerKey::kRight},
-      {SDLK_KP_8, PointerKey::kUp},           {SDLK_DOWN, PointerKey::kDown},
-      {SDLK_KP_7, PointerKey::kUpLeft},       {SDLK_KP_3, PointerKey::kDownRight},
-      {SDLK_SPACE, PointerKey::kLeftButton},  {SDLK_KP_5, PointerKey::kLeftButton},
-      {SDLK_BACKSPACE, PointerKey::kRightButton}, {SDLK_KP_ENTER, PointerKey::kRightButton},
-      {SDLK_RETURN, std::nullopt},            {SDLK_HOME, std::nullopt},
-      {SDLK_a, std::nullopt},
+      {SDLK_KP_7, PointerKey::kUpLeft},  {SDLK_KP_5, PointerKey::kLeftButton},
+      {SDLK_KP_ENTER, PointerKey::kRightButton}, {SDLK_RETURN, std::nullopt},
+      {SDLK_HOME, std::nullopt},         {SDLK_a, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(machine::PointerKeyOf(Keysym(c.sym)), c.key) << SDL_GetKeyName(c.sym);

@@ -98,7 +98,9 @@ HostPointer HeadlessMachine::Pointer() {
 }
 
 void HeadlessMachine::SetPointer(const HostPointer& pointer) {
-  if (pointer.x != pointer_.x || pointer.y != pointer_.y) hands_.HostPointerMoved(pointer.x, pointer.y);
+  if (pointer.x != pointer_.x || pointer.y != pointer_.y) {
+    hands_.HostPointerMoved(pointer.x, pointer.y);
+  }
   const bool was[] = {pointer_.left, pointer_.middle, pointer_.right};
   const bool now[] = {pointer.left, pointer.middle, pointer.right};
   pointer_ = pointer;

@@ -133,7 +133,8 @@ class SdlMachine : public Machine {
   // What the parent or teacher set; read before speaker_ is made.
   const settings::Settings settings_;
   // The buttons and the keys as the program has them; every press it takes is held back's.
-  Hands hands_{settings_, [this](int button, int64_t now) { heldBack_.ButtonPressed(button, now); }};
+  Hands hands_{settings_,
+               [this](int button, int64_t now) { heldBack_.ButtonPressed(button, now); }};
   // The speaker's timer: the audio device's callback, or the wall clock at each poll.
   SpeakerClock speaker_;
 };
