@@ -28,6 +28,8 @@ constexpr const char* kUsage =
     "    key TEXT                 typed keys; <Enter> <Esc> <Backspace> <Tab> <Up> <Down>\n"
     "                             <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del>\n"
     "                             <F1>..<F12> <Space> <Lt>; the buffer holds 15 keys\n"
+    "    keydown NAME   keyup NAME   a key held and let go: Up, Space, KP5, KPEnter ...;\n"
+    "                             the keyboard pointer's keys move and click with --keyboard\n"
     "    shot FILE.png            the shown page as a PNG\n"
     "    planes BASE              page 0 as BASE0.GRA .. BASE3.GRA (BASE.ART: .ART files)\n"
     "    # comment\n"
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  replay::ReplayMachine& host = replay::PrepareRun(std::move(script));
+  replay::ReplayMachine& host = replay::PrepareRun(std::move(script), chosen);
   if (!frames.empty()) host.WriteFramesTo(frames);
   const replay::RunOutcome outcome = replay::RunReplay(host, chosen);
   program::DisableRecovery();

@@ -7,6 +7,7 @@ namespace input {
 std::string PollKey() {
   machine::Machine& host = machine::Host();
   host.PassSlot();
+  host.NoteKeyPoll();
   const std::optional<machine::Key> key = host.Keys().Take();
   if (!key) return {};
   // The extra cursor keys of an enhanced keyboard read E0h or F0h with a scan code: they

@@ -1,5 +1,8 @@
 // The pointer driver as the program reaches it: one gateway that finds out once whether a
 // driver is there, and the four operations on top of it in screen pixels.
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/numbers.h"
 #include "input/input.h"
 #include "machine/machine.h"
@@ -50,9 +53,72 @@ void HidePointer() {
   CallPointerDriver(registers);
 }
 
+namespace {
+
+// The walk's next read: the point `taken` of `steps` along the line, rounded to the nearest
+// pixel, the left button held alone.
+PointerReading WalkOn(InputState::Walk& walk) {
+  ++walk.taken;
+  const auto along = [&](int from, int to) {
+    const int d = to - from;
+    const int twice = 2 * walk.taken * d + (d < 0 ? -walk.steps : walk.steps);
+    return static_cast<int16_t>(from + twice / (2 * walk.steps));
+  };
+  PointerReading reading;
+  reading.x = along(walk.fromX, walk.toX);
+  reading.y = along(walk.fromY, walk.toY);
+  reading.left = -1;
+  if (walk.taken == walk.steps) walk.steps = 0;
+  return reading;
+}
+
+// A jump of more than a pixel between two reads with the left button held alone is walked.
+bool StartsWalk(const InputState& s, const PointerReading& reading) {
+  if (!s.smoothStrokes || !s.walkWanted || !s.reportedLeftAlone) return false;
+  if (reading.left == 0 || reading.right != 0) return false;
+  return std::abs(reading.x - s.reportedX) > 1 || std::abs(reading.y - s.reportedY) > 1;
+}
+
+PointerReading Reported(InputState& s, const PointerReading& reading) {
+  s.reportedX = reading.x;
+  s.reportedY = reading.y;
+  s.reportedLeftAlone = reading.left != 0 && reading.right == 0;
+  return reading;
+}
+
+}  // namespace
+
+PointerReading LastReading() {
+  const InputState& s = State();
+  PointerReading reading;
+  reading.y = s.y;
+  reading.x = s.x;
+  reading.left = (s.buttonWord & kButtonLeft) ? -1 : 0;
+  reading.right = (s.buttonWord & kButtonRight) ? -1 : 0;
+  return reading;
+}
+
+void SetSmoothStrokes(bool on) { State().smoothStrokes = on; }
+
+ToolLoopReads::ToolLoopReads(bool walkStrokes)
+    : walked_(State().walkWanted), onCanvas_(machine::Host().OnCanvas()) {
+  State().walkWanted = walkStrokes;
+  State().walk.steps = 0;
+  // No walk reaches back past the loop's start, to the button that started the tool.
+  State().reportedLeftAlone = false;
+  machine::Host().SetOnCanvas(true);
+}
+
+ToolLoopReads::~ToolLoopReads() {
+  State().walkWanted = walked_;
+  State().walk.steps = 0;
+  machine::Host().SetOnCanvas(onCanvas_);
+}
+
 PointerReading ReadPointer() {
-  machine::Host().PassSlot();
   InputState& s = State();
+  if (s.walk.steps > 0) return Reported(s, WalkOn(s.walk));
+  machine::Host().PassSlot();
   DriverRegisters registers{machine::kReadPosition, Register(s.buttonWord), s.x, s.y};
   CallPointerDriver(registers);
   s.buttonWord = static_cast<uint16_t>(registers.bx);
@@ -76,7 +142,13 @@ PointerReading ReadPointer() {
   reading.x = x;
   reading.left = (s.buttonWord & kButtonLeft) ? -1 : 0;
   reading.right = (s.buttonWord & kButtonRight) ? -1 : 0;
-  return reading;
+  if (StartsWalk(s, reading)) {
+    const int steps =
+        std::max(std::abs(reading.x - s.reportedX), std::abs(reading.y - s.reportedY));
+    s.walk = {s.reportedX, s.reportedY, reading.x, reading.y, steps, 0};
+    return Reported(s, WalkOn(s.walk));
+  }
+  return Reported(s, reading);
 }
 
 void LimitPointer(int16_t ymin, int16_t xmin, int16_t ymax, int16_t xmax) {

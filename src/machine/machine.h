@@ -86,6 +86,16 @@ class Machine {
   // Pictures the host was handed, waiting for the program to take them.
   HostPictures& Pictures() { return pictures_; }
 
+  // The program polls the keys: while it does, it is reading text (a name, a message, the
+  // title's wait), and a host lets every key type as it always did. Hosts compare the count
+  // from pass to pass.
+  void NoteKeyPoll() { ++keyPolls_; }
+  int64_t KeyPolls() const { return keyPolls_; }
+  // A tool loop runs: there a click may hold its button down (click to drag); on the main
+  // screen a held button would start its command again and again.
+  void SetOnCanvas(bool on) { onCanvas_ = on; }
+  bool OnCanvas() const { return onCanvas_; }
+
   // Monotonic time in microseconds (virtual on the headless machine).
   virtual int64_t NowMicroseconds() = 0;
 
@@ -99,6 +109,8 @@ class Machine {
   PointerDriver driver_;
   KeyBuffer keys_;
   HostPictures pictures_;
+  int64_t keyPolls_ = 0;
+  bool onCanvas_ = false;
 };
 
 // Holds the audio lock for a scope.

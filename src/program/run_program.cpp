@@ -11,6 +11,7 @@ namespace program {
 
 void RunProgram(const settings::Settings& chosen, const std::optional<std::string>& pictureFile) {
   shell::State().quitEndsProgram = !chosen.noQuit;
+  input::SetSmoothStrokes(chosen.smoothStrokes);
   // The speaker's timer works off the sound queue from the first tune on.
   machine::Host().SetStepTimerHandler(&sound::Player());
   // A save cut short last time is finished or undone before any picture is read.

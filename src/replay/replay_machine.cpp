@@ -19,7 +19,8 @@ void WritePlanes(const std::string& base, int line) {
 
 }  // namespace
 
-ReplayMachine::ReplayMachine(Script script) : script_(std::move(script)) {}
+ReplayMachine::ReplayMachine(Script script, const settings::Settings& chosen)
+    : HeadlessMachine(chosen), script_(std::move(script)) {}
 
 void ReplayMachine::PassSlot() {
   HeadlessMachine::PassSlot();
@@ -69,12 +70,12 @@ void ReplayMachine::CarryOut(const TimedAction& timed) {
       [&](const auto& action) {
         using A = std::decay_t<decltype(action)>;
         if constexpr (std::is_same_v<A, MovePointer>) {
-          machine::HostPointer pointer = Pointer();
+          machine::HostPointer pointer = HandPointer();
           pointer.x = action.x;
           pointer.y = action.y;
           SetPointer(pointer);
         } else if constexpr (std::is_same_v<A, SetButtons>) {
-          machine::HostPointer pointer = Pointer();
+          machine::HostPointer pointer = HandPointer();
           if (action.left) pointer.left = action.down;
           if (action.right) pointer.right = action.down;
           if (action.middle) pointer.middle = action.down;
@@ -82,6 +83,11 @@ void ReplayMachine::CarryOut(const TimedAction& timed) {
         } else if constexpr (std::is_same_v<A, TypeKeys>) {
           // A full buffer drops the key, as the keyboard did.
           for (const machine::Key key : action.keys) PushKey(key);
+        } else if constexpr (std::is_same_v<A, HoldKey>) {
+          const std::optional<machine::KeyboardKey> key = machine::KeyboardKeyNamed(action.name);
+          if (!key) throw ActionFailed{timed.line, "no key is called \"" + action.name + "\""};
+          if (action.down) KeyDown(*key);
+          else KeyUp(*key);
         } else if constexpr (std::is_same_v<A, TakeShot>) {
           std::string error;
           if (!exchange::WritePng(action.path, exchange::VisualPageFrame(), {}, error))

@@ -24,7 +24,8 @@ struct ActionFailed {
 
 class ReplayMachine : public machine::HeadlessMachine {
  public:
-  explicit ReplayMachine(Script script);
+  // The hand's settings as the program's command line gives them.
+  explicit ReplayMachine(Script script, const settings::Settings& chosen = {});
 
   void PassSlot() override;
   void WaitPoll() override;

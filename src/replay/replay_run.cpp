@@ -10,8 +10,8 @@
 
 namespace replay {
 
-ReplayMachine& PrepareRun(Script script) {
-  auto owned = std::make_unique<ReplayMachine>(std::move(script));
+ReplayMachine& PrepareRun(Script script, const settings::Settings& chosen) {
+  auto owned = std::make_unique<ReplayMachine>(std::move(script), chosen);
   ReplayMachine& host = *owned;
   // The old machine goes first: the sound state it drove is reset below.
   machine::Install(std::move(owned));

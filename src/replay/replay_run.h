@@ -13,9 +13,10 @@
 
 namespace replay {
 
-// Installs a replay machine for the script on freshly reset program state. It stays installed
-// after the run, so its frames and sound log can be looked at.
-ReplayMachine& PrepareRun(Script script);
+// Installs a replay machine for the script, with the hand's settings, on freshly reset
+// program state. It stays installed after the run, so its frames and sound log can be looked
+// at.
+ReplayMachine& PrepareRun(Script script, const settings::Settings& chosen = {});
 
 enum class RunEnd {
   ScriptOver,    // the script ended while the program ran on

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "arguments/integer.h"
+#include "machine/headless/headless_machine.h"
 #include "machine/machine.h"
 #include "machine/pc/named_keys.h"
 
@@ -122,6 +123,12 @@ Script ParseScript(std::istream& in) {
         const std::string_view text = line.substr(command.size());
         if (text.size() < 2) throw std::invalid_argument("usage: key TEXT");
         action = TypeKeys{ParseKeyText(text.substr(1))};
+      } else if (command == "keydown" || command == "keyup") {
+        ExpectArguments(words, 1, command == "keydown" ? "keydown NAME" : "keyup NAME");
+        if (!machine::KeyboardKeyNamed(words[1])) {
+          throw std::invalid_argument("no key is called \"" + words[1] + "\"");
+        }
+        action = HoldKey{words[1], command == "keydown"};
       } else if (command == "shot") {
         ExpectArguments(words, 1, "shot FILE.png");
         action = TakeShot{words[1]};

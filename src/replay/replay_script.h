@@ -7,6 +7,8 @@
 //   release left|right|middle|both
 //   key TEXT             keys into the type-ahead buffer: characters as written, <Enter>,
 //                        <Esc>, <Up>, <F1> and the other named keys, <Space>, <Lt> for "<"
+//   keydown NAME         a key held down (a named key, Space, KP1-KP9, KPEnter): with the
+//   keyup NAME           keyboard pointer it moves or clicks, otherwise it types at keydown
 //   shot FILE.png        the shown page as a PNG
 //   planes BASE          page 0 as four plane files (BASE0.GRA ...; BASE.ART gives .ART)
 //   # comment
@@ -37,6 +39,10 @@ struct SetButtons {
 struct TypeKeys {
   std::vector<machine::Key> keys;
 };
+struct HoldKey {
+  std::string name;
+  bool down = true;
+};
 struct TakeShot {
   std::string path;
 };
@@ -44,7 +50,7 @@ struct SavePlanes {
   std::string base;
 };
 
-using Action = std::variant<MovePointer, SetButtons, TypeKeys, TakeShot, SavePlanes>;
+using Action = std::variant<MovePointer, SetButtons, TypeKeys, HoldKey, TakeShot, SavePlanes>;
 
 struct TimedAction {
   int64_t atMicroseconds = 0;  // on the virtual clock, from the start of the run

@@ -40,10 +40,12 @@ void DrawEraserFrame(Point at) {
 
 }  // namespace
 
-void EraserTool() { RunStampingTool({shell::Control::Eraser, EraseBlock, DrawEraserFrame}); }
+void EraserTool() {
+  RunStampingTool({shell::Control::Eraser, EraseBlock, DrawEraserFrame, true});
+}
 
 void ColourEraserTool() {
-  RunStampingTool({shell::Control::ColourEraser, EraseColourInBlock, DrawEraserFrame});
+  RunStampingTool({shell::Control::ColourEraser, EraseColourInBlock, DrawEraserFrame, true});
 }
 
 }  // namespace tools

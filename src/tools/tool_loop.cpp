@@ -114,6 +114,8 @@ struct Stamping {
   static constexpr auto kSteps = kStampingSteps;
   const StampingTool& tool;
 
+  bool WalksStrokes() const { return tool.walksStrokes; }
+
   void Stamp(Point at) { tool.stamp(at); }
   void Cursor(Point at) { tool.cursor(at); }
 };

@@ -107,21 +107,38 @@ LoopFlow Iterate(Tool& tool, LoopState& s, std::index_sequence<I...>) {
 
 }  // namespace loop_detail
 
+template <typename Tool>
+bool WalksStrokes(const Tool& tool) {
+  if constexpr (requires { tool.WalksStrokes(); }) return tool.WalksStrokes();
+  else if constexpr (requires { Tool::kWalksStrokes; }) return Tool::kWalksStrokes;
+  else return false;
+}
+
 // Iterations from the first reading until one ends with the right button alone down (the
 // right button of an undo does not end the loop) or a step leaves. `Tool::kSteps` lists the
 // steps of an iteration in order; the tool has the members those steps call.
 // The picture settles as the loop begins (what came before it, such as a cut, is finished)
 // and whenever the left button comes up: every tool has committed its stroke by then.
+// A button down at the last reading before the loop and still down at its first (the click
+// that chose the tool, held a moment long) is not the tool's: it reads as up until it is let
+// go, so a fill never floods the picture on the way in. A tool whose kWalksStrokes (or
+// WalksStrokes()) is true has its strokes walked when the run smooths strokes.
 template <typename Tool>
 void RunToolLoop(Tool& tool) {
   LoopState s;
+  const input::ToolLoopReads reads(WalksStrokes(tool));
   shell::PictureSettled();
+  const input::PointerReading before = input::LastReading();
+  bool leftBefore = before.left != 0;
+  bool rightBefore = before.right != 0;
   for (;;) {
     const input::PointerReading reading = input::ReadPointer();
     const bool leftWasDown = s.left;
+    leftBefore = leftBefore && reading.left != 0;
+    rightBefore = rightBefore && reading.right != 0;
     s.at = {reading.x, reading.y};
-    s.left = reading.left != 0;
-    s.right = reading.right != 0;
+    s.left = reading.left != 0 && !leftBefore;
+    s.right = reading.right != 0 && !rightBefore;
     const LoopFlow flow =
         loop_detail::Iterate(tool, s, std::make_index_sequence<Tool::kSteps.size()>());
     if (leftWasDown && !s.left) shell::PictureSettled();

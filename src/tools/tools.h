@@ -108,6 +108,7 @@ struct StampingTool {
   shell::Control button;
   StampFn stamp;
   StampFn cursor;
+  bool walksStrokes = false;  // its trail should join up when strokes are smoothed
 };
 
 // The two simple kinds of tool, from the button press to the way back to the main screen.

@@ -9,6 +9,9 @@
 # the buttons again.
 
 play_mode=replay
+# Options of the program's settings the replay takes too (the real run gets them from the
+# scenario's start_real_run).
+replay_settings=()
 # Where the pointer is: a moment on the main screen has the arrow there.
 pointer_x=160 pointer_y=100
 
@@ -176,7 +179,7 @@ replay_scenario() {
   : >"$replay_script"
   play_mode=replay
   "$1"
-  (cd "$replayed" && "$replay" script.txt >replay.out 2>&1) ||
+  (cd "$replayed" && "$replay" "${replay_settings[@]}" script.txt >replay.out 2>&1) ||
     { cat "$replayed/replay.out"; fail "quortel-replay could not run the scenario"; }
   play_mode=real
 }

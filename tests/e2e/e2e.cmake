@@ -5,7 +5,7 @@ if(TARGET quortel-paint)
   target_link_libraries(compare-screenshot PRIVATE quortel_machine PNG::PNG)
   add_executable(tone-check ${CMAKE_CURRENT_LIST_DIR}/tone_check.cpp)
   foreach(test intro main_screen tools undo commands sound open_picture quick_clicks full_screen
-               full_screen_openbox)
+               full_screen_openbox click_to_drag keyboard chord_wait)
     set(script ${test})
     set(extra)
     if(test STREQUAL sound)

@@ -107,6 +107,9 @@ class Session {
   Session& Type(std::string_view text) { return Do(replay::TypeKeys{replay::ParseKeyText(text)}); }
   // One named key: Key("Enter").
   Session& Key(std::string_view name) { return Type("<" + std::string(name) + ">"); }
+  // A key held down and let go, as a script's keydown and keyup lines: "Right", "Space".
+  Session& KeyDown(std::string_view name) { return Do(replay::HoldKey{std::string(name), true}); }
+  Session& KeyUp(std::string_view name) { return Do(replay::HoldKey{std::string(name), false}); }
   // The shown page as a PNG, plane files of page 0, both in the session's folder.
   Session& Shot(const std::string& name) { return Do(replay::TakeShot{name}); }
   Session& Planes(const std::string& base) { return Do(replay::SavePlanes{base}); }
@@ -139,7 +142,7 @@ class Session {
   const replay::RunOutcome& Run(const settings::Settings& chosen = {}) {
     script_.endMicroseconds = now_;
     // From the start of a run, as a new process of the replay program has it.
-    host_ = &FreshRun<replay::ReplayMachine>(script_);
+    host_ = &FreshRun<replay::ReplayMachine>(script_, chosen);
     if (!framesFolder_.empty()) host_->WriteFramesTo(framesFolder_);
     const ScopedCurrentFolder in(Folder());
     outcome_ = replay::RunReplay(*host_, chosen);

@@ -102,6 +102,9 @@ TEST(ReplayScript, BadLinesAreReportedWithTheirNumber) {
       {"key <Return>\n", 1, "no key is called <Return>"},
       {"key a<b\n", 1, "\"<\" opens a key name that has no \">\" (type <Lt> for \"<\")"},
       {"key caf\xC3\xA9\n", 1, "only printable ASCII characters and <Name> keys can be typed"},
+      {"keydown\n", 1, "usage: keydown NAME"},
+      {"keyup Space Up\n", 1, "usage: keyup NAME"},
+      {"keydown Fire\n", 1, "no key is called \"Fire\""},
       {"shot\n", 1, "usage: shot FILE.png"},
       {"planes A B\n", 1, "usage: planes BASE"},
       {"# fine\n\nclick 3 4\n", 3, "unknown command \"click\""},
@@ -194,3 +197,32 @@ TEST_F(ReplayMachineTest, TypingIntoAFullBufferLosesTheKeysAsTheKeyboardDid) {
 }
 
 }  // namespace
+
+TEST_F(ReplayMachineTest, HeldKeysTypeUnlessTheKeyboardPointerTakesThem) {
+  const std::string script =
+      "keydown Space\n"
+      "keydown KP5\n"
+      "keydown Up\n"
+      "wait 5\n"
+      "keyup Space\n"
+      "wait 50\n";
+  {
+    replay::ReplayMachine& host = Install(script);
+    host.PassSlot();
+    // Keypad 5 types nothing without Num Lock.
+    EXPECT_EQ(host.Keys().Take(), CharacterKey(' '));
+    EXPECT_EQ(host.Keys().Take(), ScanKey(72));
+    EXPECT_TRUE(host.Keys().Empty());
+    EXPECT_FALSE(host.Pointer().left);
+  }
+  settings::Settings keyboard;
+  keyboard.keyboard = true;
+  replay::ReplayMachine& host = FreshRun<replay::ReplayMachine>(Parse(script), keyboard);
+  host.PassSlot();
+  EXPECT_TRUE(host.Keys().Empty());
+  EXPECT_TRUE(host.Pointer().left);
+  EXPECT_EQ(host.Pointer().y, 99);  // a step up from the middle, where the driver starts
+  for (int i = 0; i < 3; ++i) host.PassSlot();
+  // Space let go, keypad 5 still holds the left button.
+  EXPECT_TRUE(host.Pointer().left);
+}

@@ -201,7 +201,8 @@ TEST_F(ToolTest, TheMainLoopStartsTheBrushTheSprayAndTheFill) {
     SCOPED_TRACE(tool.name);
     const shell::ButtonBox box = shell::BoxOf(tool.button);
     const int x = box.x0 + 10, y = box.y0 + 10;
-    const std::vector<Step> steps = {Held(x, y), Held(x, y), Held(x, y),
+    // The click that started it let go, then pressed again.
+    const std::vector<Step> steps = {Held(x, y), Up(x, y), Held(x, y), Held(x, y),
                                      Up(x, y),   Right(x, y)};
     SetPicture(stripes);
     const display::Page before = PageData(5);

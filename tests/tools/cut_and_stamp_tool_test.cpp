@@ -144,9 +144,9 @@ TEST_F(CutAndStampTest, TheTwoLargestSelectionsAreCutWhole) {
 }
 
 TEST_F(CutAndStampTest, TheCutAndStampButtonStartsTheTool) {
-  // The main loop's read, then the tool's: still held from the press, the first iteration
-  // starts a selection at the button.
-  std::vector<Step> script = {Held(311, 45), Held(311, 45), Right(311, 45)};
+  // The main loop's read, then the tool's: let go and pressed again, a selection starts at
+  // the button.
+  std::vector<Step> script = {Held(311, 45), Up(311, 45), Held(311, 45), Right(311, 45)};
   size_t next = 0;
   scripted->onPass = [&](int64_t) {
     if (next == script.size()) throw StopRun{};

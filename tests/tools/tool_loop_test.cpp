@@ -123,9 +123,9 @@ TEST_F(ToolTest, BothButtonsDuringADragStillCommitOnRelease) {
   EXPECT_EQ(Sounds(), Concat({kPressSounds, kUndoTones}));
 }
 
-TEST_F(ToolTest, TheMainLoopStartsEachToolWithTheButtonStillHeld) {
-  // Held on from the button press, the first iteration starts a stroke on the button's spot:
-  // the main loop's pass reads the first step, the tool the rest.
+TEST_F(ToolTest, TheMainLoopStartsEachTool) {
+  // The main loop's pass reads the first step, the tool the rest: let go, then a drag that
+  // starts on the button's spot.
   const auto stripes = [](int x, int) { return x % 2 ? 0 : 4; };
   // Pixels, from the press, that tell the button's own tool from the others after the drag
   // in colour 0 over the stripes (4 on the even columns the drawing tools are seen on).
@@ -146,12 +146,34 @@ TEST_F(ToolTest, TheMainLoopStartsEachToolWithTheButtonStillHeld) {
     SCOPED_TRACE(tool.name);
     const shell::ButtonBox box = shell::BoxOf(tool.button);
     const int x = box.x0 + 10, y = box.y0 + 10;
-    const std::vector<Step> steps = {Held(x, y), Held(x, y), Held(x + 12, y + 20),
+    const std::vector<Step> steps = {Held(x, y), Up(x, y), Held(x, y), Held(x + 12, y + 20),
                                      Up(x + 12, y + 20), Right(x + 12, y + 20)};
     const display::Page started = StartFromMainLoop(tool, steps, stripes);
     for (const Mark& m : marks.at(tool.button))
       EXPECT_EQ(PixelOf(started, x + m.dx, y + m.dy), m.colour) << m.dx << "," << m.dy;
     for (const display::Page& other : results) EXPECT_FALSE(other == started);
     results.push_back(started);
+  }
+}
+
+TEST_F(ToolTest, TheClickThatStartsAToolIsNotItsStrokeHoweverLongItIsHeld) {
+  // Held through the click sounds and dragged on, the press that chose the tool draws nothing,
+  // and the fill floods nothing; let go and pressed again, the tool draws.
+  const auto stripes = [](int x, int) { return x % 2 ? 0 : 4; };
+  for (const tools::Tool& tool : tools::kTools) {
+    if (tool.button == Control::Text) continue;  // it reads keys before the pointer
+    SCOPED_TRACE(tool.name);
+    const shell::ButtonBox box = shell::BoxOf(tool.button);
+    const int x = box.x0 + 10, y = box.y0 + 10;
+    SetPicture(stripes);
+    const display::Page before = PageData(5);
+    display::CopyPage(7, 0);
+    host->ClearSoundLog();
+    RunTool(program::MainLoopPass, {Held(x, y), Held(x, y), Held(x + 12, y + 20),
+                                    Held(x - 40, y + 30), Up(x - 40, y + 30),
+                                    Right(x - 40, y + 30)});
+    EXPECT_EQ(Sounds(), kPressSounds);
+    EXPECT_TRUE(PageData(5) == before);
+    EXPECT_TRUE(PageData(6) == before);
   }
 }

@@ -10,8 +10,8 @@ using program_test::Session;
 TEST(ToolsProgramTest, DrawUndoAndGoBack) {
   Session s;
   s.Start();
-  // Held over the whole click feedback, the button is still down when the tool starts: a dot
-  // where it was.
+  // Held over the whole click feedback, the button is still down when the tool starts, but
+  // that press is not the tool's: no dot where it was.
   s.MoveTo(190, 27).Press().Wait(800).Release().Wait(200);
   for (const int y : {100, 150}) {
     s.MoveTo(40, y).Press().Wait(program_test::kDragStepMs);
@@ -21,10 +21,10 @@ TEST(ToolsProgramTest, DrawUndoAndGoBack) {
   s.Click(80, 150, Button::Both).Wait(8000);
   s.RightClick(80, 150).Wait(500);
   s.Run();
-  EXPECT_EQ(Session::Pixel(5, 190, 27), 0);
+  EXPECT_EQ(Session::Pixel(5, 190, 27), 15);
   EXPECT_EQ(Session::Pixel(5, 60, 100), 0);
   EXPECT_EQ(Session::Pixel(5, 60, 150), 15);  // the last stroke taken back
-  EXPECT_EQ(program_test::PixelsNotColour(5, 15), 1 + 41);
+  EXPECT_EQ(program_test::PixelsNotColour(5, 15), 41);
   // Back on the main screen: the tool buttons as the toolbar page holds them.
   for (int x = 160; x < display::kWidth; ++x)
     for (int y = 0; y < 178; ++y)

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "machine/pc/named_keys.h"
+
 namespace machine {
 
 int RecordedFrame::Pixel(int x, int y) const {
@@ -61,13 +63,73 @@ void HeadlessMachine::Advance(int64_t microseconds) {
   AdvanceTo(now_ + microseconds * (kUnitsPerSecond / 8000) / 125);
 }
 
+std::optional<KeyboardKey> KeyboardKeyNamed(std::string_view name) {
+  // The keypad without Num Lock: its digits are cursor keys, 5 types nothing.
+  static constexpr KeyboardKey kKeys[] = {
+      {"Left", PointerKey::kLeft, NamedKey("Left")},
+      {"Right", PointerKey::kRight, NamedKey("Right")},
+      {"Up", PointerKey::kUp, NamedKey("Up")},
+      {"Down", PointerKey::kDown, NamedKey("Down")},
+      {"KP4", PointerKey::kLeft, NamedKey("Left")},
+      {"KP6", PointerKey::kRight, NamedKey("Right")},
+      {"KP8", PointerKey::kUp, NamedKey("Up")},
+      {"KP2", PointerKey::kDown, NamedKey("Down")},
+      {"KP7", PointerKey::kUpLeft, NamedKey("Home")},
+      {"KP9", PointerKey::kUpRight, NamedKey("PgUp")},
+      {"KP1", PointerKey::kDownLeft, NamedKey("End")},
+      {"KP3", PointerKey::kDownRight, NamedKey("PgDn")},
+      {"KP5", PointerKey::kLeftButton, std::nullopt},
+      {"Space", PointerKey::kLeftButton, CharacterKey(' ')},
+      {"Backspace", PointerKey::kRightButton, NamedKey("Backspace")},
+      {"KPEnter", PointerKey::kRightButton, NamedKey("Enter")},
+  };
+  for (const KeyboardKey& key : kKeys) {
+    if (key.name == name) return key;
+  }
+  for (const NamedKeyEntry& named : kNamedKeys) {
+    if (named.name == name) return KeyboardKey{named.name, std::nullopt, named.key};
+  }
+  return std::nullopt;
+}
+
+HostPointer HeadlessMachine::Pointer() {
+  hands_.Latching(OnCanvas(), NowMicroseconds());
+  return hands_.Look(pointer_.x, pointer_.y, Driver(), NowMicroseconds()).pointer;
+}
+
+void HeadlessMachine::SetPointer(const HostPointer& pointer) {
+  if (pointer.x != pointer_.x || pointer.y != pointer_.y) {
+    hands_.HostPointerMoved(pointer.x, pointer.y);
+  }
+  const bool was[] = {pointer_.left, pointer_.middle, pointer_.right};
+  const bool now[] = {pointer.left, pointer.middle, pointer.right};
+  pointer_ = pointer;
+  for (int button = 0; button < 3; ++button) {
+    if (was[button] != now[button]) {
+      hands_.Take(HandEvent::Mouse(button, now[button]), NowMicroseconds());
+    }
+  }
+}
+
+void HeadlessMachine::KeyDown(const KeyboardKey& key) {
+  if (key.pointer && hands_.Take(HandEvent::Key(*key.pointer, true), NowMicroseconds())) return;
+  if (key.typed) PushKey(*key.typed);
+}
+
+void HeadlessMachine::KeyUp(const KeyboardKey& key) {
+  if (key.pointer) hands_.Take(HandEvent::Key(*key.pointer, false), NowMicroseconds());
+}
+
 void HeadlessMachine::PassSlot() {
+  hands_.PassBegins(KeyPolls());
+  hands_.Latching(OnCanvas(), NowMicroseconds());
   ++passSlots_;
   AdvanceTo(now_ + kPassUnits);
   presentRule_.Poll();
 }
 
 void HeadlessMachine::WaitPoll() {
+  hands_.Latching(OnCanvas(), NowMicroseconds());
   AdvanceTo((now_ / kStepUnits + 1) * kStepUnits);
   presentRule_.Poll();
 }

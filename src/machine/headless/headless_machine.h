@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include <optional>
+#include <string_view>
+
+#include "machine/host/hands.h"
 #include "machine/host/present_rule.h"
 #include "machine/machine.h"
 #include "machine/pc/audio_renderer.h"
@@ -32,8 +36,21 @@ struct RecordedEntry {
   bool operator==(const RecordedEntry&) const = default;
 };
 
+// A key of the keyboard a script holds down, by name: the named keys (<Up>, <Enter> ...),
+// Space, the keypad's KP1-KP9 and KPEnter. It may stand for the keyboard pointer's key and,
+// when the pointer does not take it, types what the window's keyboard types without Num Lock.
+struct KeyboardKey {
+  std::string_view name;
+  std::optional<PointerKey> pointer;
+  std::optional<Key> typed;
+};
+std::optional<KeyboardKey> KeyboardKeyNamed(std::string_view name);
+
 class HeadlessMachine : public Machine {
  public:
+  // The hand's settings: click to drag, the keyboard pointer, the chord wait.
+  explicit HeadlessMachine(const settings::Settings& chosen = {}) : hands_(chosen) {}
+
   // The clock counts units of 1 / (1193180 * PassesPerSecond) s, so that both a pass slot
   // and a speaker step are whole numbers of units.
   static constexpr int64_t kUnitsPerSecond = kTimerHz * PassesPerSecond;
@@ -49,15 +66,23 @@ class HeadlessMachine : public Machine {
   void BeforeShownPageReplaced() override;
   void ShowPlanes(const PlaneView& planes) override;
   void SetArrow(bool visible, int x, int y) override;
-  HostPointer Pointer() override { return pointer_; }
+  HostPointer Pointer() override;
   bool PointingDevicePresent() override { return pointingDevice_; }
   int64_t NowMicroseconds() override { return now_ * 125 / (kUnitsPerSecond / 8000); }
   void SetStepTimerHandler(StepTimerHandler* handler) override { handler_ = handler; }
   void LockAudio() override {}  // one thread: the timer runs inside the clock's advances
   void UnlockAudio() override {}
 
-  // Script side.
-  void SetPointer(const HostPointer& pointer) { pointer_ = pointer; }
+  // Script side. The pointer as the hand has it: its buttons go through the hand's settings
+  // to what Pointer() gives the program.
+  void SetPointer(const HostPointer& pointer);
+  const HostPointer& HandPointer() const { return pointer_; }
+  // A key held down or let go; with the keyboard pointer it may move or click instead of
+  // typing (a release types nothing).
+  void KeyDown(const KeyboardKey& key);
+  void KeyUp(const KeyboardKey& key);
+  // Whether click to drag holds the left button (the window says so in its title).
+  bool LatchHeld() const { return hands_.LatchHeld(); }
   // A machine without a pointing device: the driver's probe finds none.
   void SetPointingDevice(bool present) { pointingDevice_ = present; }
   // A key typed now; says false when the full buffer dropped it.
@@ -115,6 +140,7 @@ class HeadlessMachine : public Machine {
   bool recording_ = false;
   PlaneView shown_{};
   HostPointer pointer_{};
+  Hands hands_;
   bool pointingDevice_ = true;
   bool arrowVisible_ = false;
   int arrowX_ = 0;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "machine/host/button_reads.h"
+
 namespace machine {
 
 // The buttons as hosts number them from zero: left, middle, right.
@@ -24,14 +26,10 @@ class HeldBackReleases {
   // The program read the buttons: every press handled so far has been seen.
   void ButtonsRead() { LetGo(); }
 
-  // The host's pointer was looked at, the driver having taken `driverCalls` calls so far, its
-  // last one a position read or not. The driver looks at the host at every call, but only a
-  // position read hands the buttons to the program; a look from outside the driver reads them
-  // too.
+  // The host's pointer was looked at (see ButtonReads): a look that read the buttons saw
+  // every press so far.
   void PointerLooked(int64_t driverCalls, bool positionRead) {
-    const bool driverCall = driverCalls != driverCallsSeen_;
-    driverCallsSeen_ = driverCalls;
-    if (!driverCall || positionRead) ButtonsRead();
+    if (reads_.Looked(driverCalls, positionRead)) ButtonsRead();
   }
 
   // A pass slot or sound-wait poll begins at `now`: what has waited kLongestHold comes.
@@ -73,7 +71,7 @@ class HeldBackReleases {
   bool pressed_[kHostButtons] = {};
   bool undoBegan_ = false;
   int64_t since_ = 0;
-  int64_t driverCallsSeen_ = 0;  // the driver's calls when it last looked at the pointer
+  ButtonReads reads_;
 };
 
 }  // namespace machine

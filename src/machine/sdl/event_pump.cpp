@@ -1,10 +1,12 @@
 // The host's events: window life, pointer motion and buttons, the full-screen keys, Ctrl+Z
-// for the middle button, and the keys and typed text that go to the type-ahead buffer.
+// for the middle button, the keys that move and click for the keyboard pointer, and the keys
+// and typed text that go to the type-ahead buffer.
 #include <SDL.h>
 
 #include <csignal>
 
 #include "core/failure.h"
+#include "machine/host/window_mapping.h"
 #include "machine/sdl/key_map.h"
 #include "machine/sdl/sdl_machine.h"
 
@@ -38,17 +40,51 @@ void SdlMachine::PumpEvents() {
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    const bool isButton = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-    // SDL numbers the buttons from one: left, middle, right.
-    const int button = isButton ? event.button.button - 1 : -1;
-    if (event.type == SDL_MOUSEBUTTONUP && heldBack_.ButtonReleaseWaits(button)) break;
     if (event.type == SDL_KEYUP && heldBack_.KeyReleaseWaits()) break;
+    // Whatever would let a program button go (a mouse release, a key's, a click that ends a
+    // drag) waits while that button's press is unread.
+    if (const std::optional<HandEvent> hand = HandEventOf(event)) {
+      const std::optional<int> released = hands_.Releases(*hand, NowMicroseconds());
+      if (released && heldBack_.ButtonReleaseWaits(*released)) break;
+    }
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     const bool undoHeld = ctrlZ_.Held();
     HandleEvent(event);
-    if (event.type == SDL_MOUSEBUTTONDOWN) heldBack_.ButtonPressed(button, NowMicroseconds());
     if (!undoHeld && ctrlZ_.Held()) heldBack_.UndoBegan(NowMicroseconds());
   }
+  ShowLatchInTitle();
+}
+
+std::optional<HandEvent> SdlMachine::HandEventOf(const SDL_Event& event) const {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // SDL numbers the buttons from one: left, middle, right.
+      return HandEvent::Mouse(event.button.button - 1, event.type == SDL_MOUSEBUTTONDOWN);
+    case SDL_KEYDOWN:
+      // A Ctrl or Alt combination is never the pointer's; a repeat is no new press.
+      if (event.key.repeat || (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0) break;
+      [[fallthrough]];
+    case SDL_KEYUP:
+      if (const std::optional<PointerKey> key = PointerKeyOf(event.key.keysym)) {
+        return HandEvent::Key(*key, event.type == SDL_KEYDOWN);
+      }
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+void SdlMachine::HostPointerMoved() {
+  const PicturePoint point = WindowToPicture(mouseX_, mouseY_, FitPicture(windowW_, windowH_));
+  hands_.HostPointerMoved(point.x, point.y);
+}
+
+void SdlMachine::ShowLatchInTitle() {
+  if (hands_.LatchHeld() == titleShowsLatch_) return;
+  titleShowsLatch_ = hands_.LatchHeld();
+  SDL_SetWindowTitle(window_, titleShowsLatch_ ? "Quortel Paint (button held)" : "Quortel Paint");
 }
 
 void SdlMachine::HandleEvent(const SDL_Event& event) {
@@ -62,25 +98,29 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       if (RestatesStalePointer(event.motion)) break;
       mouseX_ = event.motion.x;
       mouseY_ = event.motion.y;
+      HostPointerMoved();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       mouseX_ = event.button.x;
       mouseY_ = event.button.y;
-      if (event.button.button == SDL_BUTTON_LEFT) buttons_.left = down;
-      if (event.button.button == SDL_BUTTON_RIGHT) buttons_.right = down;
-      if (event.button.button == SDL_BUTTON_MIDDLE) buttons_.middle = down;
+      HostPointerMoved();
+      hands_.Take(*HandEventOf(event), NowMicroseconds());
       break;
     }
     case SDL_KEYDOWN:
       HandleKeyDown(event);
       break;
     case SDL_KEYUP:
+      if (const std::optional<HandEvent> hand = HandEventOf(event)) {
+        hands_.Take(*hand, NowMicroseconds());
+      }
       ctrlZ_.KeyUp(event.key.keysym);
       break;
     case SDL_TEXTINPUT:
       if (ctrlZ_.SwallowsText()) break;
+      // The text of a key the pointer took (Space, a keypad digit) is that key's own.
+      if (hands_.KeyHeld() && IsPointerKeyText(event.text.text)) break;
       for (const Key key : KeysFromText(event.text.text)) Keys().Push(key);
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -129,6 +169,12 @@ void SdlMachine::HandleKeyDown(const SDL_Event& event) {
     return;
   }
   if (ctrlZ_.KeyDown(event.key.keysym, event.key.repeat != 0)) return;
+  // A key the pointer takes (a move or a button) types nothing, its repeats neither.
+  if (const std::optional<HandEvent> hand = HandEventOf(event)) {
+    if (hands_.Take(*hand, NowMicroseconds())) return;
+  } else if (const std::optional<PointerKey> key = PointerKeyOf(event.key.keysym)) {
+    if (event.key.repeat && hands_.KeyHeld(*key)) return;
+  }
   if (const std::optional<Key> key = KeyFromKeyPress(event.key.keysym)) Keys().Push(*key);
 }
 

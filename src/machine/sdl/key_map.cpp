@@ -78,6 +78,31 @@ std::optional<Key> KeyFromKeyPress(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
+std::optional<PointerKey> PointerKeyOf(const SDL_Keysym& key) {
+  struct Entry {
+    SDL_Keycode sym;
+    PointerKey key;
+  };
+  static constexpr Entry kPointerKeys[] = {
+      {SDLK_LEFT, PointerKey::kLeft},          {SDLK_KP_4, PointerKey::kLeft},
+      {SDLK_RIGHT, PointerKey::kRight},        {SDLK_KP_6, PointerKey::kRight},
+      {SDLK_UP, PointerKey::kUp},              {SDLK_KP_8, PointerKey::kUp},
+      {SDLK_DOWN, PointerKey::kDown},          {SDLK_KP_2, PointerKey::kDown},
+      {SDLK_KP_7, PointerKey::kUpLeft},        {SDLK_KP_9, PointerKey::kUpRight},
+      {SDLK_KP_1, PointerKey::kDownLeft},      {SDLK_KP_3, PointerKey::kDownRight},
+      {SDLK_SPACE, PointerKey::kLeftButton},   {SDLK_KP_5, PointerKey::kLeftButton},
+      {SDLK_BACKSPACE, PointerKey::kRightButton}, {SDLK_KP_ENTER, PointerKey::kRightButton},
+  };
+  for (const Entry& entry : kPointerKeys) {
+    if (entry.sym == key.sym) return entry.key;
+  }
+  return std::nullopt;
+}
+
+bool IsPointerKeyText(std::string_view utf8) {
+  return utf8.size() == 1 && (utf8[0] == ' ' || (utf8[0] >= '1' && utf8[0] <= '9'));
+}
+
 bool IsUndoLetter(const SDL_Keysym& key, bool layoutHasZ) {
   return key.sym == SDLK_z || (!layoutHasZ && key.scancode == SDL_SCANCODE_Z);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/host/keyboard_pointer.h"
 #include "machine/pc/key_buffer.h"
 
 namespace machine {
@@ -21,6 +22,12 @@ std::optional<Key> KeyFromKeyPress(const SDL_Keysym& key);
 // The PC characters of typed text in UTF-8, one key each; a character the PC set lacks is
 // dropped.
 std::vector<Key> KeysFromText(std::string_view utf8);
+
+// The keyboard pointer's key a key is, whatever Num Lock says: the arrows and the keypad's
+// digits move, Space and keypad 5 are the left button, Backspace and keypad Enter the right.
+std::optional<PointerKey> PointerKeyOf(const SDL_Keysym& key);
+// Whether typed text is what Space or a keypad digit types.
+bool IsPointerKeyText(std::string_view utf8);
 
 // Whether a key is the Z of Ctrl+Z: the key that types z where the layout has one (AZERTY,
 // QWERTZ and Dvorak alike), the key in Z's place where it has none (Cyrillic, Greek).

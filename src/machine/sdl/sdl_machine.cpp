@@ -146,7 +146,7 @@ int SdlMachine::WatchEvents(void* self, SDL_Event* event) {
 
 void SdlMachine::NoteHostInput(int64_t now) {
   // A held button is a hand at work even while the pointer stands still.
-  if (inputArrived_.exchange(false) || buttons_.left || buttons_.right || buttons_.middle) {
+  if (inputArrived_.exchange(false) || hands_.AnyButtonDown() || hands_.KeyHeld()) {
     NoteInput(pacer_, now);
   }
 }
@@ -199,6 +199,8 @@ void SdlMachine::SetStepTimerHandler(StepTimerHandler* handler) {
 
 void SdlMachine::PassSlot() {
   heldBack_.PassBegins(NowMicroseconds());
+  hands_.PassBegins(KeyPolls());
+  hands_.Latching(OnCanvas(), NowMicroseconds());
   const PassWait waited = KeepPace();
   const int64_t now = NowMicroseconds();
   // The host is asked for events once a wakeup, not once a pass: a rest has just asked it,
@@ -213,12 +215,15 @@ void SdlMachine::PassSlot() {
     PumpEvents();
   }
   NoteHostInput(now);
+  // Leaving the canvas may have let go of a held button.
+  ShowLatchInTitle();
   // A burst's passes all run at once; its frame shows the page as the last of them left it.
   presentRule_.Poll(lastDue);
 }
 
 void SdlMachine::WaitPoll() {
   heldBack_.PassBegins(NowMicroseconds());
+  hands_.Latching(OnCanvas(), NowMicroseconds());
   std::this_thread::sleep_for(std::chrono::microseconds(speaker_.WaitRest()));
   speaker_.RunDueSteps();
   PumpEvents();
@@ -245,12 +250,11 @@ void SdlMachine::PresentIfDue() {
 
 HostPointer SdlMachine::Pointer() {
   const PicturePoint point = WindowToPicture(mouseX_, mouseY_, FitPicture(windowW_, windowH_));
-  HostPointer pointer = buttons_;
-  pointer.x = point.x;
-  pointer.y = point.y;
-  pointer.middle = pointer.middle || ctrlZ_.Held();
-  heldBack_.PointerLooked(Driver().Calls(), Driver().LastFunction() == kReadPosition);
-  return pointer;
+  hands_.Latching(OnCanvas(), NowMicroseconds());
+  HandPointer look = hands_.Look(point.x, point.y, Driver(), NowMicroseconds());
+  look.pointer.middle = look.pointer.middle || ctrlZ_.Held();
+  if (look.buttonsRead) heldBack_.ButtonsRead();
+  return look.pointer;
 }
 
 int64_t SdlMachine::NowMicroseconds() {

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "machine/host/hands.h"
 #include "machine/host/held_back_releases.h"
 #include "machine/host/pass_pacer.h"
 #include "machine/host/present_rule.h"
@@ -73,6 +75,9 @@ class SdlMachine : public Machine {
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_Event& event);
+  std::optional<HandEvent> HandEventOf(const SDL_Event& event) const;
+  void ShowLatchInTitle();
+  void HostPointerMoved();
   void ToggleFullScreen();
   bool EnterFullScreen();
   void LeaveFullScreen();
@@ -121,12 +126,15 @@ class SdlMachine : public Machine {
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   int mouseX_ = 0;
   int mouseY_ = 0;
-  HostPointer buttons_{};
   CtrlZ ctrlZ_;  // held, it is the middle button
   HeldBackReleases heldBack_;
+  bool titleShowsLatch_ = false;
 
   // What the parent or teacher set; read before speaker_ is made.
   const settings::Settings settings_;
+  // The buttons and the keys as the program has them; every press it takes is held back's.
+  Hands hands_{settings_,
+               [this](int button, int64_t now) { heldBack_.ButtonPressed(button, now); }};
   // The speaker's timer: the audio device's callback, or the wall clock at each poll.
   SpeakerClock speaker_;
 };
