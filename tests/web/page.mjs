@@ -1,0 +1,353 @@
+// The program's web page in Debian's chromium, as the browser tests and the figures drive it:
+// the site served from its folder on a free port of 127.0.0.1, real mouse, keyboard and
+// multi-touch input through the DevTools protocol, screenshots with the picture's place in
+// them, the pictures folder read back from IndexedDB, and the tones the page sends to WebAudio.
+import http from 'node:http';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const chromiumPath = process.env.QUORTEL_CHROMIUM || '/usr/bin/chromium';
+
+// The page's parts the tests use, by the ids the page gives them.
+export const parts = {
+  canvas: '#screen',
+  rightButton: '#right-button',
+  keyboardButton: '#keyboard-button',
+  fullScreenButton: '#full-screen-button',
+  downloadButton: '#download-png',
+  openButton: '#open-picture',
+  message: '#message',
+};
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.ico': 'image/x-icon',
+};
+
+// Serves the files of SITE (no folders below it, nothing outside it) until close().
+export async function serve(site) {
+  const root = await fs.realpath(site);
+  const server = http.createServer(async (request, response) => {
+    let name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1);
+    if (name === '') name = 'index.html';
+    if (name.includes('/') || name.startsWith('.')) {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      const file = path.join(root, name);
+      const stat = await fs.lstat(file);
+      if (!stat.isFile()) throw new Error('not a plain file');
+      const body = await fs.readFile(file);
+      response.writeHead(200, {
+        'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  // A reloaded page must not wait for a kept-alive connection of the old one.
+  server.keepAliveTimeout = 500;
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', resolve);
+  });
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
+}
+
+// Runs in the page before its own scripts: keeps what WebAudio is given to play and when the
+// first frame reached a canvas; IndexedDB refused or full as STORAGE asks.
+function initScript({ storage }) {
+  const tap = { buffers: [], firstFrame: null };
+  Object.defineProperty(window, '__quortelTap', { value: tap });
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when, ...rest) {
+    if (this.buffer) {
+      const at = when && when > this.context.currentTime ? when : this.context.currentTime;
+      tap.buffers.push({ at, rate: this.buffer.sampleRate, data: this.buffer.getChannelData(0).slice() });
+    }
+    return start.call(this, when, ...rest);
+  };
+  const stamp = (proto, name) => {
+    const original = proto[name];
+    proto[name] = function (...args) {
+      if (tap.firstFrame === null) tap.firstFrame = performance.now();
+      return original.apply(this, args);
+    };
+  };
+  stamp(CanvasRenderingContext2D.prototype, 'putImageData');
+  stamp(CanvasRenderingContext2D.prototype, 'drawImage');
+  // Storage "refused": no database opens. "full": a database opens and reads, but nothing
+  // can be written to it.
+  if (storage === 'refused') {
+    IDBFactory.prototype.open = () => {
+      throw new DOMException('storage is refused', 'SecurityError');
+    };
+  } else if (storage === 'full') {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+      if (mode === 'readwrite') throw new DOMException('the disk is full', 'QuotaExceededError');
+      return transaction.call(this, stores, mode, ...rest);
+    };
+  }
+}
+
+// The largest 4:3 rectangle in a WIDTH x HEIGHT box, centred, as the window mapping has it.
+export function fitPicture(width, height) {
+  const w = Math.min(width, Math.floor((height * 4) / 3));
+  const h = Math.min(height, Math.floor((width * 3) / 4));
+  return { left: Math.floor((width - w) / 2), top: Math.floor((height - h) / 2), width: w, height: h };
+}
+
+export class WebPage {
+  // Options: site (folder), viewport ("WxH"), storage ("refused", "full" or unset).
+  static async launch({ site, viewport = '1280x800', storage } = {}) {
+    const [width, height] = viewport.split('x').map(Number);
+    const server = await serve(site);
+    const browser = await chromium.launch({
+      executablePath: chromiumPath,
+      args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+    });
+    const context = await browser.newContext({
+      viewport: { width, height },
+      deviceScaleFactor: 1,
+      hasTouch: true,
+      acceptDownloads: true,
+    });
+    await context.addInitScript(initScript, { storage: storage || null });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    return new WebPage(server, browser, context, page, cdp);
+  }
+
+  constructor(server, browser, context, page, cdp) {
+    Object.assign(this, { server, browser, context, page, cdp });
+    this.fingers = [];
+    this.errors = [];
+    page.on('pageerror', (error) => this.errors.push(String(error)));
+  }
+
+  async close() {
+    await this.browser.close().catch(() => {});
+    await this.server.close();
+  }
+
+  async open() {
+    await this.page.goto(this.server.url);
+    await this.page.waitForSelector(parts.canvas);
+  }
+
+  async reload() {
+    await this.page.reload();
+    await this.page.waitForSelector(parts.canvas);
+  }
+
+  // No network from now on: the server is gone and the browser is offline.
+  async offline() {
+    await this.server.close();
+    await this.context.setOffline(true);
+  }
+
+  // The canvas's box on the page, in CSS pixels (the screenshot's pixels too, at scale 1).
+  async canvasBox() {
+    const box = await this.page.locator(parts.canvas).boundingBox();
+    if (!box) throw new Error('the canvas is not shown');
+    return {
+      left: Math.round(box.x), top: Math.round(box.y),
+      width: Math.round(box.width), height: Math.round(box.height),
+    };
+  }
+
+  // The page point over the centre of picture pixel (x, y).
+  async pointOf(x, y) {
+    const box = await this.canvasBox();
+    const fit = fitPicture(box.width, box.height);
+    return {
+      x: box.left + fit.left + ((2 * x + 1) * fit.width) / 640,
+      y: box.top + fit.top + ((2 * y + 1) * fit.height) / 400,
+    };
+  }
+
+  async move(x, y) {
+    const point = await this.pointOf(x, y);
+    await this.page.mouse.move(point.x, point.y);
+  }
+
+  // Fingers on the screen now, at picture pixels [[x, y], ...]; none lifts them all. One event
+  // per change, as a touch screen sends them.
+  async touch(points) {
+    const touchPoints = [];
+    for (const [i, [x, y]] of points.entries()) {
+      const point = await this.pointOf(x, y);
+      touchPoints.push({ x: point.x, y: point.y, id: i, radiusX: 4, radiusY: 4, force: 1 });
+    }
+    let type = 'touchMove';
+    if (points.length === 0) type = 'touchEnd';
+    else if (points.length > this.fingers.length) type = 'touchStart';
+    else if (points.length < this.fingers.length) throw new Error('lift all fingers at once');
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    this.fingers = points;
+  }
+
+  // A screenshot at PATH; gives the canvas's box in it.
+  async shot(file) {
+    const box = await this.canvasBox();
+    await this.page.screenshot({ path: file });
+    return box;
+  }
+
+  // A finger on the middle of a part of the page for MS milliseconds.
+  async tap(selector, ms = 100) {
+    const box = await this.page.locator(selector).boundingBox();
+    if (!box) throw new Error(`${selector} is not shown`);
+    const point = { x: box.x + box.width / 2, y: box.y + box.height / 2, id: 9 };
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  async click(selector) {
+    await this.page.locator(selector).click();
+  }
+
+  // The file a button's download gives, saved at FILE.
+  async download(file, selector = parts.downloadButton) {
+    const [download] = await Promise.all([
+      this.page.waitForEvent('download'),
+      this.page.locator(selector).click(),
+    ]);
+    await download.saveAs(file);
+    return download.suggestedFilename();
+  }
+
+  // FILE chosen in the file picker a button opens.
+  async chooseFile(file, selector = parts.openButton) {
+    const [chooser] = await Promise.all([
+      this.page.waitForEvent('filechooser'),
+      this.page.locator(selector).click(),
+    ]);
+    await chooser.setFiles(file);
+  }
+
+  // FILE dropped onto the canvas, as a file manager's drag gives it.
+  async dropFile(file) {
+    const bytes = await fs.readFile(file);
+    const transfer = await this.page.evaluateHandle(
+      ({ name, data }) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new Uint8Array(data)], name));
+        return transfer;
+      },
+      { name: path.basename(file), data: [...bytes] },
+    );
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      await this.page.dispatchEvent(parts.canvas, type, { dataTransfer: transfer });
+    }
+  }
+
+  async text(selector) {
+    const element = this.page.locator(selector);
+    return (await element.count()) > 0 && (await element.isVisible()) ? (await element.innerText()).trim() : '';
+  }
+
+  // Every file kept in the page's IndexedDB databases: [{ name, bytes }], NAME the last part
+  // of its key.
+  async storedFiles() {
+    const files = await this.page.evaluate(async () => {
+      const request = (r) => new Promise((resolve, reject) => {
+        r.onsuccess = () => resolve(r.result);
+        r.onerror = () => reject(r.error);
+      });
+      const found = [];
+      for (const { name } of await indexedDB.databases()) {
+        const db = await request(indexedDB.open(name));
+        for (const store of db.objectStoreNames) {
+          const objects = db.transaction(store).objectStore(store);
+          const [keys, values] = await Promise.all([request(objects.getAllKeys()), request(objects.getAll())]);
+          keys.forEach((key, i) => {
+            const contents = values[i] && values[i].contents;
+            if (typeof key === 'string' && contents instanceof Uint8Array) {
+              found.push({ key, bytes: btoa(String.fromCharCode(...contents)) });
+            }
+          });
+        }
+        db.close();
+      }
+      return found;
+    });
+    return files.map(({ key, bytes }) => ({ name: key.split('/').pop(), bytes: Buffer.from(bytes, 'base64') }));
+  }
+
+  // The tones sent to WebAudio since the last call: [{ hz, ms }], in the order they play.
+  async tones() {
+    const buffers = await this.page.evaluate(() => {
+      const taken = window.__quortelTap.buffers.splice(0);
+      return taken.map(({ at, rate, data }) => ({ at, rate, data: Array.from(data) }));
+    });
+    return tonesIn(buffers);
+  }
+
+  // Milliseconds from the start of the page's navigation to its first frame on a canvas.
+  async firstFrameMs() {
+    await this.page.waitForFunction(() => window.__quortelTap.firstFrame !== null);
+    return this.page.evaluate(() => window.__quortelTap.firstFrame);
+  }
+}
+
+// The buffers laid out on one timeline, cut into tones by the length of their periods: a
+// tone is a run of whole periods within 3% of each other lasting at least 20 ms; silence and
+// anything shorter separate tones.
+export function tonesIn(buffers) {
+  if (buffers.length === 0) return [];
+  const rate = buffers[0].rate;
+  buffers.sort((a, b) => a.at - b.at);
+  const origin = buffers[0].at;
+  const end = Math.max(...buffers.map((b) => Math.round((b.at - origin) * rate) + b.data.length));
+  const samples = new Float32Array(end);
+  for (const b of buffers) samples.set(b.data, Math.round((b.at - origin) * rate));
+  // Upward crossings of a small band around zero, so filter ripple in a rest counts for none.
+  const crossings = [];
+  let below = true;
+  for (let i = 0; i < samples.length; ++i) {
+    if (below && samples[i] > 0.01) {
+      crossings.push(i);
+      below = false;
+    } else if (!below && samples[i] < -0.01) {
+      below = true;
+    }
+  }
+  const tones = [];
+  let first = 0;
+  const close = (last) => {
+    const ms = ((crossings[last] - crossings[first]) / rate) * 1000;
+    if (last > first && ms >= 20) {
+      tones.push({ hz: Math.round(((last - first) * rate) / (crossings[last] - crossings[first])), ms: Math.round(ms) });
+    }
+  };
+  for (let i = 1; i < crossings.length; ++i) {
+    const period = crossings[i] - crossings[i - 1];
+    const previous = i >= 2 ? crossings[i - 1] - crossings[i - 2] : period;
+    if (period > 1.03 * previous || period < previous / 1.03) {
+      close(i - 1);
+      first = i - 1;
+    }
+  }
+  close(crossings.length - 1);
+  return tones;
+}

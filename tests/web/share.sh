@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Pictures opened in the browser's page: a file that is not an image (plain text, a PNG cut
+# short) gives a message on the page and changes nothing; a PNG chosen with "Open a picture"
+# shows on the canvas as quortel-replay shows it after LOAD of quortel-import's planes of
+# that PNG, and after NEW the same picture as a BMP dropped onto the canvas shows the same.
+#
+#   share.sh REPLAY DRAW COMPARE PICTURES SITE IMPORT
+#
+# Exits 77 (skipped) when chromium, the driver's packages, the site or ImageMagick's convert
+# are missing. Set QUORTEL_E2E_KEEP=DIR to keep the shots, screenshots and files there.
+set -uo pipefail
+
+replay=$1 draw=$2 compare=$3 pictures=$4 site=$5 import=$(realpath "$6")
+
+. "$(dirname "$0")/../e2e/real_window.sh"
+. "$(dirname "$0")/../e2e/actions.sh"
+. "$(dirname "$0")/page.sh"
+command -v convert >/dev/null || { echo "SKIPPED: no ImageMagick convert"; exit 77; }
+setup_web_scenario share
+
+line_button=(190 27) load_button=(75 67) new_button=(75 83)
+
+# Wider than 4:3, so fitting leaves white bands; colours between the palette's. No gamma or
+# colour chunks: a browser would correct them, and a child's photo is sRGB anyway.
+convert -size 500x300 gradient:orange-navy -fill lime -draw 'circle 250,150 300,220' \
+  -fill '#808000' -draw 'rectangle 20,20 120,80' -strip -define png:exclude-chunks=gAMA,cHRM,sRGB \
+  "$work/photo.png" || fail "cannot make the picture"
+convert "$work/photo.png" "$work/photo.bmp" || fail "cannot make the BMP"
+printf 'not a picture\n' >"$work/notes.txt"
+head -c 200 "$work/photo.png" >"$work/cut.png"
+(cd "$replayed" && "$import" "$work/photo.png" PHOTO) || fail "quortel-import could not import the PNG"
+
+# The canvas with the crosshair in the corner, and back.
+canvas() {
+  click "${line_button[@]}"
+  move 316 196
+  moment "$1"
+  right_click
+}
+
+# The picture opened: by LOAD of the imported planes in the replay, by the page's own way in it.
+open_photo() {
+  if [ $play_mode = replay ]; then
+    click "${load_button[@]}"
+    type_text PHOTO
+    press_key Enter
+  else
+    web "$1" "$work/$2"
+  fi
+  pause 1500
+}
+
+scenario() {
+  leave_intro
+  moment main --arrow
+  if [ $play_mode = web ]; then
+    for bad in notes.txt cut.png; do
+      web choose "$work/$bad"
+      sleep 1
+      web text message
+      [ "$web_reply" != '""' ] || fail "no message after opening $bad"
+      echo "opening $bad says $web_reply"
+      moment_again main --arrow
+    done
+  fi
+  canvas blank
+  open_photo choose photo.png
+  canvas opened
+  click "${new_button[@]}" 2500
+  open_photo drop photo.bmp
+  canvas opened_again
+}
+replay_scenario scenario
+cmp -s "$replayed/blank.png" "$replayed/opened.png" && fail "the replay's LOAD showed nothing"
+cmp -s "$replayed/opened.png" "$replayed/opened_again.png" ||
+  fail "the replay's second LOAD differs from its first"
+
+start_web_run
+scenario
+echo "PASSED: bad files refused with a message, the PNG and the BMP opened as quortel-import fits them"
