@@ -34,6 +34,8 @@ if (!options.site) {
 }
 
 const web = await WebPage.launch(options);
+// The scripts end the driver with SIGTERM when they stop early: chromium goes with it.
+process.on('SIGTERM', () => web.close().finally(() => process.exit(143)));
 const page = web.page;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const number = (text) => {

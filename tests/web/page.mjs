@@ -122,7 +122,9 @@ export class WebPage {
     const server = await serve(site);
     const browser = await chromium.launch({
       executablePath: chromiumPath,
-      args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+      handleSIGTERM: false,
+      // Colours as the page gives them, and sound before the first tap.
+      args: ['--no-sandbox', '--force-color-profile=srgb', '--autoplay-policy=no-user-gesture-required'],
     });
     const context = await browser.newContext({
       viewport: { width, height },
@@ -132,6 +134,8 @@ export class WebPage {
     });
     await context.addInitScript(initScript, { storage: storage || null });
     const page = await context.newPage();
+    // A part that never shows fails the action instead of holding the test up.
+    page.setDefaultTimeout(15000);
     const cdp = await context.newCDPSession(page);
     return new WebPage(server, browser, context, page, cdp);
   }

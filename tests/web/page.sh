@@ -41,7 +41,7 @@ start_web_run() {
 web() {
   kill -0 "$app_pid" 2>/dev/null || fail "the page's driver ended: $(tail -n 5 "$work/driver.err")"
   printf '%s\n' "$*" >&7
-  IFS= read -r web_reply <&8 || fail "the page's driver ended: $(tail -n 5 "$work/driver.err")"
+  IFS= read -r -t 60 web_reply <&8 || fail "the page's driver did not answer: $(tail -n 5 "$work/driver.err")"
   case $web_reply in
     ok) web_reply= ;;
     ok\ *) web_reply=${web_reply#ok } ;;

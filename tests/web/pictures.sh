@@ -61,6 +61,7 @@ replay_scenario draw_and_save
 (cd "$replayed" && "$export" ART ART.png) || fail "quortel-export could not export ART"
 # The second start is played by the same replay in the same folder, where ART is.
 replay_scenario load_again
+cmp -s "$replayed/drawn.png" "$replayed/loaded_canvas.png" || fail "the replay's LOAD did not bring ART back"
 
 # Decoded pixels of a PNG, as text to compare.
 pixels() { convert "$1" -depth 8 rgba:- | od -An -tx1 -v; }

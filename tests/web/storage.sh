@@ -59,7 +59,7 @@ for k in 1 2 3; do
   [ -e "$replayed/ART$k.GRA" ] && fail "the replay's failed SAVE left ART$k.GRA"
 done
 # The tones from the SAVE button's click on, as the PC's timer sounds them.
-expected=($(awk '$4 == "sound" { hz[n++] = $2 } END {
+expected=($(awk '$4 == "sound" && $2 > 0 { hz[n++] = $2 } END {
   for (i = n - 1; i >= 0 && hz[i] != 400; --i) {}
   for (; i < n; ++i) printf "%d ", int(1193180 / int(1193180 / hz[i])) }' "$replayed/sound.log"))
 [[ " ${expected[*]} " = *" 1500 1000 "* ]] || fail "the replay's SAVE did not beep twice: ${expected[*]}"
