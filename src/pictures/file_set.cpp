@@ -177,24 +177,36 @@ std::string WriteTemporary(Temporaries& temporaries, const std::string& target,
 // directory may still allow the rename), a directory, a device or pipe, or a file something
 // else is mounted on.
 void CheckReplaceable(const std::string& target) {
+  mode_t mode = 0;
+  bool mountRoot = false;
+#ifdef STATX_TYPE
   struct statx info;
-  if (::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE, &info) != 0) {
-    // A sandbox may refuse statx itself; without it a mounted file is only found by its rename.
+  const bool stated =
+      ::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE, &info) == 0;
+  if (stated) {
+    mode = info.stx_mode;
+#ifdef STATX_ATTR_MOUNT_ROOT
+    mountRoot = (info.stx_attributes_mask & info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+#endif
+  }
+  // A sandbox may refuse statx itself; without it a mounted file is only found by its rename.
+  const bool plainStat = !stated && (errno == ENOSYS || errno == EPERM);
+#else
+  // No statx here (a browser's file system): nothing is mounted on a file there.
+  const bool stated = false;
+  const bool plainStat = true;
+#endif
+  if (!stated) {
     struct stat plain;
-    if ((errno == ENOSYS || errno == EPERM) && ::lstat(target.c_str(), &plain) == 0) {
-      info = {};
-      info.stx_mode = static_cast<uint16_t>(plain.st_mode);
+    if (plainStat && ::lstat(target.c_str(), &plain) == 0) {
+      mode = plain.st_mode;
     } else {
       if (errno == ENOENT) return;
       FailFileError(errno, FileStep::Replace);
     }
   }
-  if (S_ISLNK(info.stx_mode)) return;  // the link itself is replaced, never what it names
-  if (!S_ISREG(info.stx_mode)) core::Fail(core::kPathFileAccessError);
-#ifdef STATX_ATTR_MOUNT_ROOT
-  if (info.stx_attributes_mask & info.stx_attributes & STATX_ATTR_MOUNT_ROOT)
-    core::Fail(core::kPathFileAccessError);
-#endif
+  if (S_ISLNK(mode)) return;  // the link itself is replaced, never what it names
+  if (!S_ISREG(mode) || mountRoot) core::Fail(core::kPathFileAccessError);
   if (::access(target.c_str(), W_OK) != 0) FailFileError(errno, FileStep::Replace);
 }
 

@@ -36,9 +36,16 @@ int64_t SpeakerClock::DueSteps() const {
 }
 
 void SpeakerClock::RunDueSteps() {
-  if (OutputKeepsTime()) return;
+  if (OutputKeepsTime()) {
+    outputKeptTime_ = true;
+    return;
+  }
   const int64_t due = DueSteps();
   std::lock_guard lock(mutex_);
+  // An output whose clock stopped by itself (a page's audio suspended by the browser) ran
+  // the steps until then: the wall clock goes on from now, with no backlog.
+  if (outputKeptTime_) stepsRun_ = due;
+  outputKeptTime_ = false;
   for (; stepsRun_ < due; ++stepsRun_) {
     if (handler_) handler_->OnStep();
   }
@@ -53,6 +60,7 @@ void SpeakerClock::RestOutputIfIdle() {
   output_->Rest();
   std::lock_guard lock(mutex_);
   stepsRun_ = DueSteps();
+  outputKeptTime_ = false;
 }
 
 void SpeakerClock::WakeOutput() {

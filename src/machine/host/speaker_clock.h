@@ -29,6 +29,7 @@ class AudioOutput {
   virtual bool Wake() = 0;
   // Under the lock: steps in a row, up to the last, at which the handler said it was idle.
   virtual int64_t IdleSteps() const = 0;
+  // Resting() may also turn true without Rest(), where the output's clock can stop by itself.
 };
 
 class SpeakerClock {
@@ -81,6 +82,7 @@ class SpeakerClock {
   std::mutex mutex_;
   StepTimerHandler* handler_ = nullptr;
   int64_t stepsRun_ = 0;  // by the wall clock
+  bool outputKeptTime_ = false;  // at the last poll
 };
 
 }  // namespace machine

@@ -79,7 +79,7 @@ bool Presenter::OpenRenderer() {
 }
 
 void Presenter::Invalidate() {
-  onScreen_ = false;
+  shown_.Forget();
   scaled_.Invalidate();
 }
 
@@ -122,15 +122,7 @@ SDL_Texture* Presenter::ScaledFor(int width, int height) {
 }
 
 bool Presenter::Present(const PlaneView& planes, const ArrowState& arrow) {
-  bool same = onScreen_ && arrow == shownArrow_;
-  for (int k = 0; k < kPlaneCount && same; ++k) {
-    same = std::memcmp(shownPlanes_.data() + k * kPlaneBytes, planes.plane[k], kPlaneBytes) == 0;
-  }
-  if (same) return false;
-  CopyPlanesInOrder(planes, shownPlanes_.data());
-  shownArrow_ = arrow;
-  onScreen_ = true;
-
+  if (!shown_.Replace(planes, arrow)) return false;
   ConvertPlanesToArgb(planes, image_.data());
   if (arrow.visible) DrawPointerArrow(image_.data(), arrow.x, arrow.y);
   if (renderer_) {

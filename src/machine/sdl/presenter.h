@@ -3,11 +3,11 @@
 // picture scaled to a 4:3 rectangle of crisp blocks, letterboxed in black. By default it scales
 // in one pass into the window's own surface and sends the display only the rows that changed;
 // a renderer (a GPU) does the same scaling in two stages when one is asked for.
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "machine/host/picture_scale.h"
+#include "machine/host/shown_frame.h"
 #include "machine/machine.h"
 
 struct SDL_Window;
@@ -16,16 +16,6 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 namespace machine {
-
-struct ArrowState {
-  bool visible = false;
-  int x = 0;
-  int y = 0;
-  // Where a hidden arrow would be does not change the picture.
-  bool operator==(const ArrowState& other) const {
-    return visible == other.visible && (!visible || (x == other.x && y == other.y));
-  }
-};
 
 class Presenter {
  public:
@@ -75,9 +65,7 @@ class Presenter {
   int maxTextureW_ = 0;
   int maxTextureH_ = 0;
 
-  bool onScreen_ = false;
-  std::array<uint8_t, kPlaneCount * kPlaneBytes> shownPlanes_{};
-  ArrowState shownArrow_{};
+  ShownFrame shown_;
   std::vector<uint32_t> image_;
 };
 

@@ -122,7 +122,7 @@ void SdlMachine::ReadRefreshRate() {
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) rate = mode.refresh_rate;
   if (rate <= 0 && SDL_GetWindowDisplayMode(window_, &mode) == 0) rate = mode.refresh_rate;
   if (rate <= 0) rate = kDefaultRefreshRate;
-  framePeriod_ = 1000000 / rate;
+  frameBeat_.SetPeriod(1000000 / rate);
 }
 
 int SdlMachine::WatchEvents(void* self, SDL_Event* event) {
@@ -144,7 +144,7 @@ PassWait SdlMachine::KeepPace() {
   PassWait waited = PassWait::kNone;
   for (;;) {
     const int64_t now = NowMicroseconds();
-    const int64_t frameDue = pictureChanging_ ? lastFrame_ + framePeriod_ : INT64_MAX;
+    const int64_t frameDue = pictureChanging_ ? frameBeat_.NextDue() : INT64_MAX;
     const PassPlan plan = PlanPass(pacer_, now, frameDue);
     if (plan.wait == PassWait::kNone) return waited;
     if (plan.wait == PassWait::kForInput) {
@@ -224,12 +224,10 @@ void SdlMachine::SetArrow(bool visible, int x, int y) { arrow_ = {visible, x, y}
 void SdlMachine::PresentIfDue() {
   if (shown_.plane[0] == nullptr) return;
   const int64_t now = NowMicroseconds();
-  if (now - lastFrame_ < framePeriod_) return;
+  if (!frameBeat_.Due(now)) return;
   pictureChanging_ = presenter_->Present(shown_, arrow_);
   if (!pictureChanging_) return;
-  // The beat moves only with a drawn frame, so a change after a still moment shows at once.
-  // Keep to the beat while frames follow each other; after a pause, start it again from now.
-  lastFrame_ = now - lastFrame_ < 2 * framePeriod_ ? lastFrame_ + framePeriod_ : now;
+  frameBeat_.Drawn(now);
   ++framesRendered_;
   drewSinceRest_ = true;
 }

@@ -9,6 +9,7 @@
 #include "machine/host/held_back_releases.h"
 #include "machine/host/pass_pacer.h"
 #include "machine/host/present_rule.h"
+#include "machine/host/shown_frame.h"
 #include "machine/host/speaker_clock.h"
 #include "machine/machine.h"
 #include "machine/sdl/key_map.h"
@@ -97,8 +98,7 @@ class SdlMachine : public Machine {
   int64_t lastSdlRest_ = INT64_MIN / 2;
   bool drewSinceRest_ = false;  // a frame went to the X connection since the last rest
 
-  int64_t framePeriod_ = 1000000 / 60;  // microseconds
-  int64_t lastFrame_ = INT64_MIN / 2;
+  FrameBeat frameBeat_;
   int64_t framesRendered_ = 0;
   bool pictureChanging_ = false;  // the last due frame differed from the one before
   PresentRule presentRule_{[this] { PresentIfDue(); }};

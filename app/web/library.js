@@ -1,0 +1,40 @@
+// The functions the program calls on the page (machine/web/page.h); page.js does the work.
+mergeInto(LibraryManager.library, {
+  quortel_page_wait__deps: ['$Asyncify'],
+  quortel_page_wait: function (milliseconds, forInput) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      QuortelPage.wait(milliseconds, forInput !== 0, function () { wakeUp(); });
+    });
+  },
+
+  quortel_page_next_event: function (numbers, name, nameBytes) {
+    const event = QuortelPage.queue.shift();
+    if (event === undefined) return 0;
+    for (let i = 0; i < 4; i++) HEAP32[(numbers >> 2) + i] = event[i + 1] | 0;
+    if (event.length > 5) stringToUTF8(event[5], name, nameBytes);
+    return event[0];
+  },
+
+  quortel_page_canvas_size: function (width, height) {
+    HEAP32[width >> 2] = QuortelPage.canvasWidth;
+    HEAP32[height >> 2] = QuortelPage.canvasHeight;
+  },
+
+  quortel_page_put_pixels: function (pixels, width, height, x, y, w, h) {
+    QuortelPage.putPixels(pixels, width, height, x, y, w, h);
+  },
+
+  quortel_page_audio_open: function () { return QuortelPage.audioOpen(); },
+  quortel_page_audio_running: function () { return QuortelPage.audioRunning(); },
+  quortel_page_audio_now: function () { return QuortelPage.audioNow(); },
+  quortel_page_audio_play: function (samples, count, startSample) {
+    QuortelPage.audioPlay(samples, count, startSample);
+  },
+  quortel_page_audio_suspend: function () { QuortelPage.audioSuspend(); },
+  quortel_page_audio_resume: function () { QuortelPage.audioResume(); },
+
+  quortel_page_started: function () { QuortelPage.started(); },
+  quortel_page_ended: function (status, message) {
+    QuortelPage.ended(status, UTF8ToString(message));
+  },
+});

@@ -1,0 +1,12 @@
+// In a browser the program runs in a web page.
+#include <memory>
+
+#include "host_machine.h"
+#include "machine/machine.h"
+#include "machine/web/web_machine.h"
+
+namespace app {
+
+void InstallHostMachine() { machine::Install(std::make_unique<machine::WebMachine>()); }
+
+}  // namespace app

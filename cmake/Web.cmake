@@ -1,0 +1,71 @@
+# The page: the program built by emcc for a browser. It talks to the page through its own
+# JavaScript library (no SDL, no libpng: emscripten's ports are downloads). The cell font, the
+# intro pictures and the icons are made by a native build's tools, so that build comes first
+# (scripts/build web makes both).
+set(QUORTEL_HOST_BUILD "" CACHE PATH
+    "A native build holding the cell font source, the intro pictures and quortel-draw")
+set(QUORTEL_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page's files are put")
+foreach(needed generated/cell_font_data.cpp pictures/MORVIX0.ART quortel-draw)
+  if(NOT EXISTS "${QUORTEL_HOST_BUILD}/${needed}")
+    message(FATAL_ERROR "QUORTEL_HOST_BUILD (${QUORTEL_HOST_BUILD}) lacks ${needed}: "
+                        "build the native tools first (scripts/build web does)")
+  endif()
+endforeach()
+set(CELL_FONT_SOURCE ${QUORTEL_HOST_BUILD}/generated/cell_font_data.cpp)
+
+# The program's failures are exceptions; wasm exceptions together with Asyncify break wasm-opt.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Debian's emcc finds its JavaScript tools only through Debian's node modules.
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+
+function(quortel_web_page)
+  quortel_library(quortel_machine_web src/machine/web)
+  target_link_libraries(quortel_machine_web PUBLIC quortel_machine)
+
+  set(web ${PROJECT_SOURCE_DIR}/app/web)
+  add_executable(quortel-paint ${web}/main.cpp ${web}/web_host_machine.cpp)
+  target_include_directories(quortel-paint PRIVATE ${PROJECT_SOURCE_DIR}/app)
+  target_link_libraries(quortel-paint PRIVATE quortel_program quortel_machine_web)
+  # Only the .js and the .wasm: the page is index.html, written by hand.
+  set_target_properties(quortel-paint PROPERTIES SUFFIX .js)
+  target_link_options(quortel-paint PRIVATE
+    # The loops block; they yield to the browser at one place, the pacing wait. A SAVE's
+    # flush waits for IndexedDB the same way.
+    -sASYNCIFY "-sASYNCIFY_IMPORTS=['quortel_page_wait','fd_sync']"
+    -sALLOW_MEMORY_GROWTH=1
+    # node only for the smoke run.
+    -sENVIRONMENT=web,node
+    -lidbfs.js
+    --js-library ${web}/library.js
+    --pre-js ${web}/page.js
+    "SHELL:--embed-file ${QUORTEL_HOST_BUILD}/pictures@/intro")
+  set_property(TARGET quortel-paint APPEND PROPERTY LINK_DEPENDS
+               ${web}/library.js ${web}/page.js ${QUORTEL_HOST_BUILD}/pictures/MORVIX0.ART)
+
+  # The icon, drawn from the program's own art by the native quortel-draw.
+  set(icons)
+  foreach(size 192 512)
+    math(EXPR scale "${size} / 64")
+    set(icon ${CMAKE_BINARY_DIR}/icons/icon-${size}.png)
+    add_custom_command(
+      OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+      COMMAND ${QUORTEL_HOST_BUILD}/quortel-draw --png ${icon} --part 0 0 64 64 --scale ${scale}
+              --transparent 5 ${PROJECT_SOURCE_DIR}/art/icon.txt
+      DEPENDS ${QUORTEL_HOST_BUILD}/quortel-draw ${PROJECT_SOURCE_DIR}/art/icon.txt
+      COMMENT "Drawing the page's icon at ${size}x${size}")
+    list(APPEND icons ${icon})
+  endforeach()
+
+  set(site_files ${web}/index.html ${web}/manifest.webmanifest ${web}/worker.js.in
+                 $<TARGET_FILE_DIR:quortel-paint>/quortel-paint.js
+                 $<TARGET_FILE_DIR:quortel-paint>/quortel-paint.wasm ${icons})
+  add_custom_target(site ALL
+    COMMAND ${CMAKE_COMMAND} -DSITE=${QUORTEL_SITE_DIR} "-DFILES=${site_files}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
+    DEPENDS quortel-paint ${icons} ${web}/index.html ${web}/manifest.webmanifest
+            ${web}/worker.js.in ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
+    COMMENT "Putting the page together in ${QUORTEL_SITE_DIR}"
+    VERBATIM)
+endfunction()
