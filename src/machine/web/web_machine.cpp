@@ -133,7 +133,8 @@ void WebMachine::TakePageEvents() {
     // Fingers carry the time they moved, in milliseconds on the same clock: a join wait that
     // ran out before a finger lifted pressed first.
     const bool finger = kind >= page::kFingerDown && kind <= page::kFingerUp;
-    if (finger) AddChanges(fingers_.Tick(static_cast<int64_t>(n[3]) * 1000));
+    const int64_t movedAt = static_cast<int64_t>((n[3] - startMs_) * 1000.0);
+    if (finger) AddChanges(fingers_.Tick(movedAt));
     switch (kind) {
       case page::kMove:
         events_.push_back({Event::kMove, n[0], n[1]});
@@ -142,7 +143,7 @@ void WebMachine::TakePageEvents() {
         events_.push_back({Event::kButton, n[0], n[1]});
         break;
       case page::kFingerDown: {
-        const FingerChord::Changes changes = fingers_.FingerDown(n[0], int64_t{n[3]} * 1000);
+        const FingerChord::Changes changes = fingers_.FingerDown(n[0], movedAt);
         if (fingers_.Leads(n[0])) events_.push_back({Event::kMove, n[1], n[2]});
         AddChanges(changes);
         break;
