@@ -11,12 +11,12 @@ export const chromiumPath = process.env.QUORTEL_CHROMIUM || '/usr/bin/chromium';
 
 // The page's parts the tests use, by the ids the page gives them.
 export const parts = {
-  canvas: '#screen',
+  canvas: '#picture',
   rightButton: '#right-button',
   keyboardButton: '#keyboard-button',
-  fullScreenButton: '#full-screen-button',
-  downloadButton: '#download-png',
-  openButton: '#open-picture',
+  fullscreenButton: '#fullscreen-button',
+  downloadButton: '#download-button',
+  openButton: '#open-button',
   message: '#message',
 };
 
@@ -71,10 +71,10 @@ export async function serve(site) {
   };
 }
 
-// Runs in the page before its own scripts: keeps what WebAudio is given to play and when the
-// first frame reached a canvas; IndexedDB refused or full as STORAGE asks.
+// Runs in the page before its own scripts: keeps what WebAudio is given to play; IndexedDB
+// refused or full as STORAGE asks.
 function initScript({ storage }) {
-  const tap = { buffers: [], firstFrame: null };
+  const tap = { buffers: [] };
   Object.defineProperty(window, '__quortelTap', { value: tap });
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (when, ...rest) {
@@ -84,15 +84,6 @@ function initScript({ storage }) {
     }
     return start.call(this, when, ...rest);
   };
-  const stamp = (proto, name) => {
-    const original = proto[name];
-    proto[name] = function (...args) {
-      if (tap.firstFrame === null) tap.firstFrame = performance.now();
-      return original.apply(this, args);
-    };
-  };
-  stamp(CanvasRenderingContext2D.prototype, 'putImageData');
-  stamp(CanvasRenderingContext2D.prototype, 'drawImage');
   // Storage "refused": no database opens. "full": a database opens and reads, but nothing
   // can be written to it.
   if (storage === 'refused') {
@@ -152,14 +143,21 @@ export class WebPage {
     await this.server.close();
   }
 
+  // The page until its program runs.
   async open() {
     await this.page.goto(this.server.url);
-    await this.page.waitForSelector(parts.canvas);
+    await this.running();
   }
 
   async reload() {
     await this.page.reload();
-    await this.page.waitForSelector(parts.canvas);
+    await this.running();
+  }
+
+  async running() {
+    await this.page.waitForFunction(() => document.documentElement.dataset.quortel !== 'loading');
+    const state = await this.page.evaluate(() => document.documentElement.dataset.quortel);
+    if (state !== 'running') throw new Error(`the page is ${state}`);
   }
 
   // No network from now on: the server is gone and the browser is offline.
@@ -285,9 +283,11 @@ export class WebPage {
           const objects = db.transaction(store).objectStore(store);
           const [keys, values] = await Promise.all([request(objects.getAllKeys()), request(objects.getAll())]);
           keys.forEach((key, i) => {
+            // IDBFS keeps a file's bytes as a typed array (of the heap's type).
             const contents = values[i] && values[i].contents;
-            if (typeof key === 'string' && contents instanceof Uint8Array) {
-              found.push({ key, bytes: btoa(String.fromCharCode(...contents)) });
+            if (typeof key === 'string' && ArrayBuffer.isView(contents)) {
+              const bytes = new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength);
+              found.push({ key, bytes: btoa(String.fromCharCode(...bytes)) });
             }
           });
         }
@@ -307,16 +307,16 @@ export class WebPage {
     return tonesIn(buffers);
   }
 
-  // Milliseconds from the start of the page's navigation to its first frame on a canvas.
+  // Milliseconds from the start of the page's navigation to its first frame.
   async firstFrameMs() {
-    await this.page.waitForFunction(() => window.__quortelTap.firstFrame !== null);
-    return this.page.evaluate(() => window.__quortelTap.firstFrame);
+    await this.page.waitForFunction(() => window.quortelPage && window.quortelPage.frames > 0);
+    return this.page.evaluate(() => window.quortelPage.firstFrameMs);
   }
 }
 
 // The buffers laid out on one timeline, cut into tones by the length of their periods: a
-// tone is a run of whole periods within 3% of each other lasting at least 20 ms; silence and
-// anything shorter separate tones.
+// tone is a run of at least five whole periods within 3% of each other lasting at least
+// 20 ms; silence, and the filters' slow swing after a tone, separate tones.
 export function tonesIn(buffers) {
   if (buffers.length === 0) return [];
   const rate = buffers[0].rate;
@@ -340,7 +340,7 @@ export function tonesIn(buffers) {
   let first = 0;
   const close = (last) => {
     const ms = ((crossings[last] - crossings[first]) / rate) * 1000;
-    if (last > first && ms >= 20) {
+    if (last - first >= 5 && ms >= 20) {
       tones.push({ hz: Math.round(((last - first) * rate) / (crossings[last] - crossings[first])), ms: Math.round(ms) });
     }
   };

@@ -19,7 +19,7 @@ require_web_tools() {
 # cannot run. No window program here: the replay stands in where one is named.
 setup_web_scenario() {
   require_web_tools
-  paint=$replay
+  paint=$replay site=$(realpath "$site")
   setup_scenario "web-$1"
 }
 
@@ -27,7 +27,6 @@ setup_web_scenario() {
 # is app_pid, so the scenario's clean-up ends it, and it ends chromium.
 start_web_run() {
   cd "$real" || exit 1
-  site=$(realpath "$site")
   mkfifo "$work/web.in" "$work/web.out"
   node "$web_dir/driver.mjs" --site "$site" "$@" <"$work/web.in" >"$work/web.out" \
     2>"$work/driver.err" &

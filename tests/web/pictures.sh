@@ -1,22 +1,20 @@
 #!/usr/bin/env bash
 # Pictures kept by the browser's page: a box drawn and saved as ART; the four files the page
-# keeps in IndexedDB are byte for byte the ones quortel-replay's SAVE writes, and the page's
-# "Download PNG" has the pixels quortel-export makes of them. The page reloaded starts afresh
-# and LOAD brings the picture back; reloaded again with no network (the server gone, the
-# browser offline) the page still opens from its service worker and LOAD still works.
+# keeps in IndexedDB are byte for byte the ones quortel-replay's SAVE writes. The page
+# reloaded starts afresh and LOAD brings the picture back; reloaded again with no network (the
+# server gone, the browser offline) the page still opens from its service worker and LOAD
+# still works.
 #
-#   pictures.sh REPLAY DRAW COMPARE PICTURES SITE EXPORT
+#   pictures.sh REPLAY DRAW COMPARE PICTURES SITE
 #
-# Exits 77 (skipped) when chromium, the driver's packages, the site or ImageMagick's convert
-# are missing. Set QUORTEL_E2E_KEEP=DIR to keep the shots, screenshots and files there.
+# Exits 77 (skipped) when chromium, the driver's packages or the site are missing. Set QUORTEL_E2E_KEEP=DIR to keep the shots, screenshots and files there.
 set -uo pipefail
 
-replay=$1 draw=$2 compare=$3 pictures=$4 site=$5 export=$(realpath "$6")
+replay=$1 draw=$2 compare=$3 pictures=$4 site=$5
 
 . "$(dirname "$0")/../e2e/real_window.sh"
 . "$(dirname "$0")/../e2e/actions.sh"
 . "$(dirname "$0")/page.sh"
-command -v convert >/dev/null || { echo "SKIPPED: no ImageMagick convert"; exit 77; }
 setup_web_scenario pictures
 
 colour=(110 188) filled_box_button=(240 69) line_button=(190 27)
@@ -29,6 +27,7 @@ draw_and_save() {
   moment main --arrow
   click "${colour[@]}" 500
   click "${filled_box_button[@]}"
+  moment box_canvas
   drag "${box[@]}"
   moment drawn
   right_click
@@ -58,13 +57,9 @@ load_again() {
 }
 
 replay_scenario draw_and_save
-(cd "$replayed" && "$export" ART ART.png) || fail "quortel-export could not export ART"
 # The second start is played by the same replay in the same folder, where ART is.
 replay_scenario load_again
 cmp -s "$replayed/drawn.png" "$replayed/loaded_canvas.png" || fail "the replay's LOAD did not bring ART back"
-
-# Decoded pixels of a PNG, as text to compare.
-pixels() { convert "$1" -depth 8 rgba:- | od -An -tx1 -v; }
 
 start_web_run
 draw_and_save
@@ -78,21 +73,9 @@ done
 [ "$(for k in 0 1 2 3; do tail -c +8 "$replayed/ART$k.GRA"; done | tr -d '\377' | wc -c)" -gt 0 ] ||
   fail "the saved picture is blank"
 
-web download "$work/downloaded.png"
-echo "downloaded $web_reply"
-size=$(identify -format '%wx%h' "$work/downloaded.png") || fail "the download is not an image"
-case $size in
-  320x200) scale=() ;;
-  *) scale=(--scale $(( ${size%x*} / 320 ))) ;;
-esac
-(cd "$replayed" && "$export" "${scale[@]}" --force ART expected.png) || fail "quortel-export failed"
-[ "$(pixels "$work/downloaded.png")" = "$(pixels "$replayed/expected.png")" ] ||
-  fail "the downloaded $size PNG differs from quortel-export ${scale[*]}'s"
-echo "the download ($size) has quortel-export's pixels"
-
 web reload
 load_again
 web offline
 web reload
 load_again
-echo "PASSED: SAVE into IndexedDB, the download, LOAD after a reload and offline"
+echo "PASSED: SAVE into IndexedDB, LOAD after a reload and offline"

@@ -26,6 +26,7 @@ scenario() {
   moment main --arrow
   click "${colour[@]}" 500
   click "${filled_box_button[@]}"
+  moment box_canvas
   drag "${box[@]}"
   moment drawn
   right_click
