@@ -7,6 +7,35 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A flush of a file in the pictures folder returns once IndexedDB holds the folder, and
+  // fails when IndexedDB refuses it: this emscripten's own reports success either way.
+  fd_sync__deps: ['$Asyncify', '$SYSCALLS'],
+  fd_sync__sig: 'ii',
+  fd_sync: function (fd) {
+    var stream;
+    try {
+      stream = SYSCALLS.getStreamFromFD(fd);
+    } catch (e) {
+      return {{{ cDefine('EBADF') }}};
+    }
+    return Asyncify.handleSleep(function (wakeUp) {
+      var mount = stream.node.mount;
+      if (!mount.type.syncfs) {
+        wakeUp(0);
+        return;
+      }
+      mount.type.syncfs(mount, false, function (error) {
+        if (!error) {
+          wakeUp(0);
+        } else if (error.name === 'QuotaExceededError') {
+          wakeUp({{{ cDefine('ENOSPC') }}});
+        } else {
+          wakeUp({{{ cDefine('EIO') }}});
+        }
+      });
+    });
+  },
+
   quortel_page_next_event: function (numbers, name, nameBytes) {
     const event = QuortelPage.queue.shift();
     if (event === undefined) return 0;

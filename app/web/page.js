@@ -11,7 +11,6 @@ var QuortelPage = (function () {
     frames: 0,
     firstFrameMs: null,
     queue: [],        // [kind, a, b, c, d] and, for a named key, its name
-    waker: null,      // ends a wait for input
     fingersDown: 0,
     canvasWidth: 640,
     canvasHeight: 480,
@@ -24,13 +23,17 @@ var QuortelPage = (function () {
   const MOVE = 1, BUTTON = 2, FINGER_DOWN = 3, FINGER_MOVE = 4, FINGER_UP = 5, CHARACTER = 6,
         NAMED_KEY = 7, UNDO = 8, RESIZE = 9;
 
+  let pending = null;  // ends the wait in progress
+  let pendingForInput = false;
+
   page.push = function (event) {
     page.queue.push(event);
-    if (page.waker) page.waker();
+    if (pending && pendingForInput) pending();
   };
 
   // Waits up to `ms`; an event ends it early when `forInput`, and so does the next animation
-  // frame while a finger is down (Chromium holds short timers back after a touch begins).
+  // frame while a finger is down: Chromium holds short timers back after a touch begins, and
+  // a press seen late turns a line into a dot.
   page.wait = function (ms, forInput, wakeUp) {
     let done = false;
     let timer = null;
@@ -38,7 +41,7 @@ var QuortelPage = (function () {
       if (done) return;
       done = true;
       if (timer !== null) clearTimeout(timer);
-      if (page.waker === finish) page.waker = null;
+      if (pending === finish) pending = null;
       wakeUp();
     };
     if (forInput && page.queue.length > 0) {
@@ -46,10 +49,13 @@ var QuortelPage = (function () {
       return;
     }
     timer = setTimeout(finish, ms);
-    if (forInput) page.waker = finish;
-    if (page.fingersDown > 0 && typeof requestAnimationFrame === 'function') {
-      requestAnimationFrame(finish);
-    }
+    pending = finish;
+    pendingForInput = forInput;
+    if (page.fingersDown > 0) page.endWaitAtNextFrame();
+  };
+
+  page.endWaitAtNextFrame = function () {
+    if (pending && typeof requestAnimationFrame === 'function') requestAnimationFrame(pending);
   };
 
   // --- The canvas ---------------------------------------------------------------------------
@@ -109,10 +115,12 @@ var QuortelPage = (function () {
       const observer = new ResizeObserver(function (entries) {
         const entry = entries[entries.length - 1];
         const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-        if (box) {
+        const size = measure();
+        // The exact device pixels where the browser knows them (it rounds the box's edges);
+        // an emulated pixel ratio may leave them at CSS pixels.
+        if (box && Math.abs(box.inlineSize - size[0]) <= 1 && Math.abs(box.blockSize - size[1]) <= 1) {
           resizeCanvas(box.inlineSize, box.blockSize);
         } else {
-          const size = measure();
           resizeCanvas(size[0], size[1]);
         }
       });
@@ -163,6 +171,7 @@ var QuortelPage = (function () {
       if (event.pointerType === 'touch') {
         page.fingersDown++;
         fingerEvent(FINGER_DOWN, event);
+        page.endWaitAtNextFrame();
       } else {
         mouseEvent(event);
       }
@@ -328,7 +337,8 @@ var QuortelPage = (function () {
   }
 
   // --- Sound ------------------------------------------------------------------------------------
-  const sound = {context: null, wanted: true, resuming: false, lastTime: -1, lastChange: 0};
+  const sound = {context: null, wanted: true, resuming: false, resumeStart: 0, lastTime: -1,
+                 lastChange: 0};
   page.audio = sound;
 
   // Browsers start sound only from a tap or a key.
@@ -351,16 +361,20 @@ var QuortelPage = (function () {
   };
 
   // Running and moving: a clock that stood still for a while has stalled (a hidden tab, a
-  // device gone), and the wall clock takes over.
+  // device gone), and the wall clock takes over. A context being woken counts as running for
+  // that while too: sound queued meanwhile plays as it starts, as a device opening would
+  // hold the first sound back rather than lose it.
+  const STALL_MS = 250;
   page.audioRunning = function () {
     const c = sound.context;
-    if (!c || c.state !== 'running') return 0;
+    if (!c) return 0;
     const now = performance.now();
+    if (c.state !== 'running') return sound.resuming && now - sound.resumeStart < STALL_MS ? 1 : 0;
     if (c.currentTime !== sound.lastTime) {
       sound.lastTime = c.currentTime;
       sound.lastChange = now;
     }
-    return now - sound.lastChange < 250 ? 1 : 0;
+    return now - sound.lastChange < STALL_MS ? 1 : 0;
   };
 
   page.audioNow = function () {
@@ -392,7 +406,7 @@ var QuortelPage = (function () {
     const activation = typeof navigator !== 'undefined' && navigator.userActivation;
     if (activation && !activation.hasBeenActive) return;
     sound.resuming = true;
-    sound.lastChange = performance.now();
+    sound.resumeStart = sound.lastChange = performance.now();
     c.resume().catch(function () {}).then(function () { sound.resuming = false; });
   };
 

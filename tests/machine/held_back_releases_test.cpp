@@ -93,3 +93,31 @@ TEST(HeldBackReleases, PassesAloneLetAReleaseThroughOnlyAfterTheLongestHold) {
 }
 
 }  // namespace
+
+// The driver looks at the host at each of its calls; only its position read, or a look from
+// outside the driver (no new call since the last look), hands the buttons over.
+TEST(HeldBackReleases, OnlyAPositionReadOrALookFromOutsideTheDriverReadsTheButtons) {
+  struct Look {
+    int64_t driverCalls;
+    bool positionRead;
+    bool stillWaits;  // the left release, after this look
+  };
+  struct Case {
+    const char* what;
+    std::vector<Look> looks;
+  };
+  const Case cases[] = {
+      {"a position read", {{1, true, false}}},
+      {"another call of the driver", {{1, false, true}, {2, false, true}}},
+      {"the same call count again is a look from outside", {{1, false, true}, {1, false, false}}},
+      {"a position read after other calls", {{1, false, true}, {2, true, false}}},
+  };
+  for (const Case& c : cases) {
+    HeldBackReleases held;
+    held.ButtonPressed(0, 0);
+    for (const Look& look : c.looks) {
+      held.PointerLooked(look.driverCalls, look.positionRead);
+      EXPECT_EQ(held.ButtonReleaseWaits(0), look.stillWaits) << c.what;
+    }
+  }
+}

@@ -22,11 +22,21 @@ class HeldBackReleases {
   static constexpr int64_t kLongestHold = 250000;  // microseconds
 
   // The program read the buttons: every press handled so far has been seen.
-  void ButtonsRead() { *this = {}; }
+  void ButtonsRead() { LetGo(); }
+
+  // The host's pointer was looked at, the driver having taken `driverCalls` calls so far, its
+  // last one a position read or not. The driver looks at the host at every call, but only a
+  // position read hands the buttons to the program; a look from outside the driver reads them
+  // too.
+  void PointerLooked(int64_t driverCalls, bool positionRead) {
+    const bool driverCall = driverCalls != driverCallsSeen_;
+    driverCallsSeen_ = driverCalls;
+    if (!driverCall || positionRead) ButtonsRead();
+  }
 
   // A pass slot or sound-wait poll begins at `now`: what has waited kLongestHold comes.
   void PassBegins(int64_t now) {
-    if (Holding() && now - since_ >= kLongestHold) *this = {};
+    if (Holding() && now - since_ >= kLongestHold) LetGo();
   }
 
   // Whether this event waits, unhandled: a release of `button` pressed since the buttons were
@@ -47,6 +57,10 @@ class HeldBackReleases {
   }
 
  private:
+  void LetGo() {
+    for (bool& pressed : pressed_) pressed = false;
+    undoBegan_ = false;
+  }
   static bool Known(int button) { return button >= 0 && button < kHostButtons; }
   bool Holding() const { return pressed_[0] || pressed_[1] || pressed_[2] || undoBegan_; }
   // The hold is timed from the first press the program has not read yet.
@@ -57,6 +71,7 @@ class HeldBackReleases {
   bool pressed_[kHostButtons] = {};
   bool undoBegan_ = false;
   int64_t since_ = 0;
+  int64_t driverCallsSeen_ = 0;  // the driver's calls when it last looked at the pointer
 };
 
 }  // namespace machine

@@ -238,11 +238,7 @@ HostPointer SdlMachine::Pointer() {
   pointer.x = point.x;
   pointer.y = point.y;
   pointer.middle = pointer.middle || ctrlZ_.Held();
-  // The driver looks at the host at every call, but only a position read hands the buttons
-  // to the program; a look from outside the driver reads them too.
-  const bool driverCall = Driver().Calls() != driverCallsSeen_;
-  driverCallsSeen_ = Driver().Calls();
-  if (!driverCall || Driver().LastFunction() == kReadPosition) heldBack_.ButtonsRead();
+  heldBack_.PointerLooked(Driver().Calls(), Driver().LastFunction() == kReadPosition);
   return pointer;
 }
 

@@ -123,7 +123,6 @@ class SdlMachine : public Machine {
   HostPointer buttons_{};
   CtrlZ ctrlZ_;  // held, it is the middle button
   HeldBackReleases heldBack_;
-  int64_t driverCallsSeen_ = 0;  // the driver's calls when it last looked at the pointer
 
   // What the parent or teacher set; read before speaker_ is made.
   const settings::Settings settings_;

@@ -226,11 +226,7 @@ HostPointer WebMachine::Pointer() {
   pointer.x = point.x;
   pointer.y = point.y;
   pointer.middle = pointer.middle || undoHeld_;
-  // The driver looks at the host at every call, but only a position read hands the buttons
-  // to the program; a look from outside the driver reads them too.
-  const bool driverCall = Driver().Calls() != driverCallsSeen_;
-  driverCallsSeen_ = Driver().Calls();
-  if (!driverCall || Driver().LastFunction() == kReadPosition) heldBack_.ButtonsRead();
+  heldBack_.PointerLooked(Driver().Calls(), Driver().LastFunction() == kReadPosition);
   return pointer;
 }
 

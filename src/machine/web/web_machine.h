@@ -80,7 +80,6 @@ class WebMachine : public Machine {
   FingerChord fingers_;
   std::deque<Event> events_;
   HeldBackReleases heldBack_;
-  int64_t driverCallsSeen_ = 0;
 
   WebAudio* audio_ = nullptr;  // owned by speaker_
   SpeakerClock speaker_;
