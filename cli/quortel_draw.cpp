@@ -10,7 +10,7 @@
 #include "arguments/command_line.h"
 #include "arguments/integer.h"
 #include "draw_script/draw_script.h"
-#include "exchange/page_png.h"
+#include "exchange/png/page_png.h"
 #include "exchange/plane_output.h"
 #include "machine/headless/headless_machine.h"
 

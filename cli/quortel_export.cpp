@@ -5,6 +5,7 @@
 #include "core/failure.h"
 #include "exchange/exchange_command_line.h"
 #include "exchange/picture_exchange.h"
+#include "exchange/png/page_png.h"
 #include "pictures/pictures.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "exchange/exchange_command_line.h"
 #include "exchange/output_file.h"
 #include "exchange/picture_exchange.h"
+#include "exchange/png/png_import.h"
 #include "pictures/pictures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "arguments/command_line.h"
 #include "arguments/integer.h"
 #include "exchange/exchange_command_line.h"
-#include "exchange/thumbnail.h"
+#include "exchange/png/thumbnail.h"
 
 namespace {
 

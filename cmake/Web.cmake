@@ -24,9 +24,9 @@ function(quortel_web_page)
   target_link_libraries(quortel_machine_web PUBLIC quortel_machine)
 
   set(web ${PROJECT_SOURCE_DIR}/app/web)
-  add_executable(quortel-paint ${web}/main.cpp ${web}/web_host_machine.cpp)
+  add_executable(quortel-paint ${web}/main.cpp ${web}/web_host_machine.cpp ${web}/sharing.cpp)
   target_include_directories(quortel-paint PRIVATE ${PROJECT_SOURCE_DIR}/app)
-  target_link_libraries(quortel-paint PRIVATE quortel_program quortel_machine_web)
+  target_link_libraries(quortel-paint PRIVATE quortel_program quortel_machine_web quortel_exchange)
   # Only the .js and the .wasm: the page is index.html, written by hand.
   set_target_properties(quortel-paint PROPERTIES SUFFIX .js)
   target_link_options(quortel-paint PRIVATE
@@ -39,9 +39,10 @@ function(quortel_web_page)
     -lidbfs.js
     --js-library ${web}/library.js
     --pre-js ${web}/page.js
+    "SHELL:--pre-js ${web}/sharing.js"
     "SHELL:--embed-file ${QUORTEL_HOST_BUILD}/pictures@/intro")
   set_property(TARGET quortel-paint APPEND PROPERTY LINK_DEPENDS
-               ${web}/library.js ${web}/page.js ${QUORTEL_HOST_BUILD}/pictures/MORVIX0.ART)
+               ${web}/library.js ${web}/page.js ${web}/sharing.js ${QUORTEL_HOST_BUILD}/pictures/MORVIX0.ART)
 
   # The icon, drawn from the program's own art by the native quortel-draw.
   set(icons)

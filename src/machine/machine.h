@@ -1,12 +1,13 @@
 #pragma once
-// The one door from the program to its host: pacing, presenting, clock, pointer, keys and the
-// speaker's timer. Implemented only by the hosts: machine/sdl (a real window) and
-// machine/headless (tests and the command-line tools). What every host needs beside it is in
-// machine/host, the emulated PC parts behind it in machine/pc.
+// The one door from the program to its host: pacing, presenting, clock, pointer, keys, the
+// speaker's timer and pictures the host was handed. Implemented only by the hosts: machine/sdl
+// (a real window) and machine/headless (tests and the command-line tools). What every host
+// needs beside it is in machine/host, the emulated PC parts behind it in machine/pc.
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "machine/host_pictures.h"
 #include "machine/pc/key_buffer.h"
 #include "machine/pc/pointer_driver.h"
 #include "machine/pc/screen_format.h"
@@ -82,6 +83,8 @@ class Machine {
   // the machine feeds them from its host (the driver reads Pointer(), keys are pushed).
   PointerDriver& Driver() { return driver_; }
   KeyBuffer& Keys() { return keys_; }
+  // Pictures the host was handed, waiting for the program to take them.
+  HostPictures& Pictures() { return pictures_; }
 
   // Monotonic time in microseconds (virtual on the headless machine).
   virtual int64_t NowMicroseconds() = 0;
@@ -95,6 +98,7 @@ class Machine {
  private:
   PointerDriver driver_;
   KeyBuffer keys_;
+  HostPictures pictures_;
 };
 
 // Holds the audio lock for a scope.

@@ -72,6 +72,7 @@ static_assert(EveryControlHasOneRow());
 }  // namespace
 
 void MainLoopPass() {
+  PutHostPicture();
   const input::PointerReading pointer = input::ReadPointer();
   if (pointer.left == 0) return;
   const std::optional<Control> control = shell::ControlAt(pointer.x, pointer.y);

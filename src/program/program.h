@@ -10,9 +10,12 @@ namespace program {
 // and its first status marks. The pointer is still hidden.
 void StartUp();
 
-// One pass: reads the pointer and, while the left button is down, runs the action of the
-// region under it. The right button plays no part here.
+// One pass: puts in place a picture the host was handed, if one waits; reads the pointer and,
+// while the left button is down, runs the action of the region under it. The right button
+// plays no part here.
 void MainLoopPass();
+// A picture the host was handed, if one waits, as LOAD puts a picture in place, unnamed.
+void PutHostPicture();
 // Passes without end: the program ends inside QUIT.
 [[noreturn]] void MainLoop();
 

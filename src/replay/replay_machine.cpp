@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "core/failure.h"
-#include "exchange/page_png.h"
+#include "exchange/png/page_png.h"
 #include "exchange/plane_output.h"
 
 namespace replay {

@@ -92,12 +92,16 @@ void LoadPicture(core::Text name) {
     pictures::LoadPlanePicture(State().pictureName, pictures::kPictureExtension);
   });
   if (!loaded) return;
+  PutLoadedPicture(Settled::Kept);
+}
+
+void PutLoadedPicture(Settled how) {
   display::ChooseScreenPages(kPicturePage, kDisplayPage);
   display::ClearPage();
   display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   display::CopyPage(kDisplayPage, kPicturePage);
   display::CopyPage(kBlankPage, kUndoPage);
-  PictureSettled(Settled::Kept);
+  PictureSettled(how);
   ReturnToMainScreen();
 }
 

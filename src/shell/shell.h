@@ -8,6 +8,7 @@
 
 #include "core/text.h"
 #include "shell/layout.h"
+#include "shell/picture_settled.h"
 
 namespace shell {
 
@@ -90,6 +91,9 @@ void LoadCommand();
 // LOAD of that name after its button: the caller has made page 0 active and shown and hidden
 // the pointer, as LOAD's button does. The name goes into the name field.
 void LoadPicture(core::Text name);
+// The rest of LOAD once the picture is on page 0: it becomes the picture, undo gives white,
+// and the main screen comes back.
+void PutLoadedPicture(Settled how);
 void NewCommand();
 void ClearCommand();
 [[noreturn]] void QuitCommand();  // ends the program with core::ProgramEnd

@@ -1,11 +1,10 @@
-#include "exchange/thumbnail.h"
+#include "exchange/png/thumbnail.h"
 
 #include <algorithm>
 
 #include "core/failure.h"
 #include "exchange/exchange_command_line.h"
 #include "exchange/in_folder.h"
-#include "exchange/picture_exchange.h"
 #include "pictures/picture_of_file.h"
 #include "pictures/pictures.h"
 

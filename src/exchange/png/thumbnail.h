@@ -3,7 +3,7 @@
 // draws them, at a size that fits the one asked for.
 #include <string>
 
-#include "exchange/page_png.h"
+#include "exchange/png/page_png.h"
 
 namespace exchange {
 

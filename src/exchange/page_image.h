@@ -1,11 +1,14 @@
 #pragma once
-// Pictures of the screen as PNG files, in the palette's colours: one writer for shots, frames,
-// quortel-draw's pictures and icon and quortel-export's pictures.
+// The screen's pictures as pixels in the palette's colours, cut and scaled the way every
+// picture file of the programs takes them. Files come from elsewhere (exchange/png for PNG
+// files); a host that encodes its own images takes the pixels from here.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "machine/machine.h"
+#include "machine/pc/frame_image.h"
 
 namespace exchange {
 
@@ -45,9 +48,22 @@ struct PngOptions {
 // Of `from` pixels stretched over `to`, the one under the centre of pixel i.
 int64_t PixelUnderCentre(int64_t i, int64_t to, int64_t from);
 
-// Written through an OutputFile, so a failure leaves what was at `path` as it was. False with
-// `error` set when the file cannot be written.
-bool WritePng(const std::string& path, const Frame& frame, const PngOptions& options,
-              std::string& error);
+// The part of a frame the options ask for, row by row at the image's size: 3 bytes a pixel
+// (RGB), 4 (RGBA) or 1 (the palette index).
+struct ImagePixels {
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  std::vector<uint8_t> bytes;
+};
+// False when the options want palette indices and a pixel is not a palette colour.
+bool ImageOf(const Frame& frame, const PngOptions& options, ImagePixels& image);
+
+// The 16 colours as RGB triples, in colour order.
+std::array<uint8_t, 3 * machine::kPaletteArgb.size()> PaletteRgb();
+
+// How page 0 is exported: indexed in the 16 colours, 320x200 as stored, or 320n x 240n for a
+// scale n, where each pixel is n wide and 1.2n tall as the 4:3 screen shows it.
+PngOptions ExportPngOptions(int scale);
 
 }  // namespace exchange

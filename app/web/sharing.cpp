@@ -1,0 +1,97 @@
+// The page's sharing buttons, as functions its script calls: the picture as quortel-export
+// draws it, for a PNG the page encodes, and an image the page decoded, fitted as quortel-import
+// fits a PNG and handed to the program, which puts it in place at its main loop.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "exchange/exchange_command_line.h"
+#include "exchange/page_image.h"
+#include "exchange/picture_fit.h"
+#include "machine/machine.h"
+#include "shell/page_roles.h"
+#include "shell/shell.h"
+
+namespace {
+
+struct Sharing {
+  exchange::ImagePixels picture;  // the last picture asked for
+  std::vector<uint8_t> image;     // an image the page is handing over
+  int imageWidth = 0;
+  int imageHeight = 0;
+};
+
+Sharing& State() {
+  static Sharing sharing;
+  return sharing;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The current picture as quortel-export --scale N writes it (0: 320x200, a pixel for each),
+// as RGBA pixels row by row; they stay until the next call. Null for a scale out of range.
+EMSCRIPTEN_KEEPALIVE const uint8_t* quortel_share_picture(int scale) {
+  if (scale < 0 || scale > exchange::kLargestScale) return nullptr;
+  exchange::PngOptions options = exchange::ExportPngOptions(scale);
+  options.colours = exchange::PngColours::Rgba;
+  exchange::ImagePixels& picture = State().picture;
+  exchange::ImageOf(exchange::PageFrame(shell::kPicturePage), options, picture);
+  return picture.bytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int quortel_share_picture_width() { return State().picture.width; }
+EMSCRIPTEN_KEEPALIVE int quortel_share_picture_height() { return State().picture.height; }
+
+// The name in the name field, for the file's ("" when there is none).
+EMSCRIPTEN_KEEPALIVE const char* quortel_share_picture_name() {
+  return shell::State().pictureName.c_str();
+}
+
+// Room for a decoded image of width x height RGBA pixels (not premultiplied). Null when it is
+// empty, larger than quortel-import takes, or there is no memory for it.
+EMSCRIPTEN_KEEPALIVE uint8_t* quortel_share_image_room(int width, int height) {
+  Sharing& s = State();
+  s.image = {};
+  if (width <= 0 || height <= 0 ||
+      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > exchange::kLargestImport)
+    return nullptr;
+  try {
+    s.image.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  s.imageWidth = width;
+  s.imageHeight = height;
+  return s.image.data();
+}
+
+// The image in that room, shown over white, fitted onto a page and offered to the program;
+// it replaces an offer not yet taken. 0 when there was no room or no memory to fit it.
+EMSCRIPTEN_KEEPALIVE int quortel_share_open_image() {
+  Sharing& s = State();
+  if (s.image.empty()) return 0;
+  try {
+    exchange::OverWhite(s.image.data(), s.image.size() / 4);
+    const exchange::PageColours colours =
+        exchange::FitToPage({s.image.data(), s.imageWidth, s.imageHeight, 4});
+    const auto picture = std::make_unique<machine::HostPicture>();
+    std::copy(colours.begin(), colours.end(), picture->colours.begin());
+    machine::Host().Pictures().Offer(*picture);
+  } catch (const std::bad_alloc&) {
+    s.image = {};
+    return 0;
+  }
+  s.image = {};
+  return 1;
+}
+
+// Whether an offered image still waits for the program (it takes it at its main loop).
+EMSCRIPTEN_KEEPALIVE int quortel_share_image_waiting() {
+  return machine::Host().Pictures().Waiting() ? 1 : 0;
+}
+}

@@ -1,0 +1,171 @@
+// The margin's sharing buttons. "Download PNG" saves the picture as quortel-export draws it,
+// encoded by the browser. "Open a picture", or an image dropped anywhere on the page, is
+// decoded by the browser and handed to the program (sharing.cpp), which fits it as
+// quortel-import fits a PNG and puts it in place at its main loop. What goes wrong is said in
+// the margin, never over the picture.
+
+var QuortelSharing = (function () {
+  'use strict';
+  const sharing = {lastMessage: ''};
+  if (typeof document === 'undefined') return sharing;
+
+  const messageBox = document.getElementById('share-message');
+  let messageTimer = null;
+  function say(text) {
+    sharing.lastMessage = text;
+    messageBox.textContent = text;
+    if (messageTimer !== null) clearTimeout(messageTimer);
+    messageTimer = text ? setTimeout(function () { say(''); }, 8000) : null;
+  }
+
+  // The machine is there only while the program runs.
+  function running() { return document.documentElement.dataset.quortel === 'running'; }
+
+  function encodePng(pixels, width, height) {
+    const image = new ImageData(pixels, width, height);
+    if (typeof OffscreenCanvas === 'function') {
+      const canvas = new OffscreenCanvas(width, height);
+      canvas.getContext('2d').putImageData(image, 0, 0);
+      return canvas.convertToBlob({type: 'image/png'});
+    }
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    canvas.getContext('2d').putImageData(image, 0, 0);
+    return new Promise(function (resolve, reject) {
+      canvas.toBlob(function (blob) { blob ? resolve(blob) : reject(new Error('no PNG')); },
+                    'image/png');
+    });
+  }
+
+  // The picture as quortel-export --scale N draws it (0 or none: 320x200), as {name, blob}:
+  // the name quortel-export gives its file, NAME.png, or picture.png without a name.
+  sharing.picturePng = function (scale) {
+    if (!running()) return Promise.reject(new Error('the program is not running'));
+    const pointer = Module['_quortel_share_picture'](scale | 0);
+    if (!pointer) return Promise.reject(new Error('no such scale'));
+    const width = Module['_quortel_share_picture_width']();
+    const height = Module['_quortel_share_picture_height']();
+    const pixels = new Uint8ClampedArray(HEAPU8.slice(pointer, pointer + width * height * 4).buffer);
+    const name = (UTF8ToString(Module['_quortel_share_picture_name']()) || 'picture') + '.png';
+    return encodePng(pixels, width, height).then(function (blob) {
+      return {name: name, blob: blob};
+    });
+  };
+
+  function download() {
+    sharing.picturePng(0).then(function (png) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(png.blob);
+      link.download = png.name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    }, function () {
+      say('The picture cannot be saved yet.');
+    });
+  }
+
+  // A tool in hand keeps an opened picture waiting for the main loop; the right button puts
+  // the tool down, as a child would. Not while a finger is on the picture: with it the right
+  // button would be an undo.
+  function putToolDown() {
+    setTimeout(function () {
+      if (!running() || !Module['_quortel_share_image_waiting']()) return;
+      if (QuortelPage.fingersDown > 0) return;
+      const right = document.getElementById('right-button');
+      const press = function (type) {
+        right.dispatchEvent(new PointerEvent(type, {pointerId: 1, pointerType: 'mouse'}));
+      };
+      press('pointerdown');
+      setTimeout(function () { press('pointerup'); }, 100);
+    }, 150);
+  }
+
+  // Any image the browser decodes, in place of the picture. Resolves to whether it was taken.
+  sharing.openImage = async function (file) {
+    if (!running()) {
+      say('Wait until the picture can be drawn on.');
+      return false;
+    }
+    let bitmap;
+    try {
+      // The file's own values, as libpng gives quortel-import a PNG's.
+      bitmap = await createImageBitmap(file, {premultiplyAlpha: 'none',
+                                              colorSpaceConversion: 'none'});
+    } catch (e) {
+      say('That file is not a picture.');
+      return false;
+    }
+    const width = bitmap.width, height = bitmap.height;
+    const room = running() ? Module['_quortel_share_image_room'](width, height) : 0;
+    if (!room) {
+      bitmap.close();
+      say('That picture is too big to open.');
+      return false;
+    }
+    let pixels;
+    try {
+      const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(width, height)
+                                                          : document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      const context = canvas.getContext('2d', {willReadFrequently: true});
+      context.drawImage(bitmap, 0, 0);
+      pixels = context.getImageData(0, 0, width, height).data;
+    } catch (e) {
+      say('That picture is too big to open.');
+      return false;
+    } finally {
+      bitmap.close();
+    }
+    HEAPU8.set(pixels, room);
+    if (!Module['_quortel_share_open_image']()) {
+      say('That picture is too big to open.');
+      return false;
+    }
+    say('');
+    putToolDown();
+    return true;
+  };
+
+  function openFirst(files) {
+    if (!files || files.length === 0) {
+      say('That is not a picture file.');
+      return;
+    }
+    sharing.openImage(files[0]);
+  }
+
+  function watch() {
+    const downloadButton = document.getElementById('download-button');
+    const openButton = document.getElementById('open-button');
+    const fileInput = document.getElementById('open-file');
+    downloadButton.addEventListener('click', download);
+    openButton.addEventListener('click', function () { fileInput.click(); });
+    fileInput.addEventListener('change', function () {
+      const files = fileInput.files;
+      if (files && files.length > 0) openFirst(files);
+      fileInput.value = '';  // the same file can be opened again
+    });
+    const carriesFiles = function (event) {
+      return event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files');
+    };
+    document.addEventListener('dragover', function (event) {
+      if (!carriesFiles(event)) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    });
+    document.addEventListener('drop', function (event) {
+      event.preventDefault();
+      openFirst(event.dataTransfer ? event.dataTransfer.files : null);
+    });
+    downloadButton.hidden = false;
+    openButton.hidden = false;
+  }
+
+  watch();
+  window.quortelSharing = sharing;
+  return sharing;
+})();

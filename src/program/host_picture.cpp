@@ -1,0 +1,29 @@
+// A picture the host was handed (opened or dropped where the program runs) takes the place of
+// the current one as LOAD puts a picture there. It is no picture's files, so it has no name:
+// SAVE asks for one, and it counts as changed since the last SAVE.
+#include "display/display.h"
+#include "input/input.h"
+#include "machine/machine.h"
+#include "program/program.h"
+#include "shell/page_roles.h"
+#include "shell/shell.h"
+
+namespace program {
+
+void PutHostPicture() {
+  using namespace shell::page_roles;
+  const std::optional<machine::HostPicture> picture = machine::Host().Pictures().Take();
+  if (!picture) return;
+  // As LOAD begins, without its button: on a black screen.
+  display::ChooseScreenPages(kDisplayPage, kDisplayPage);
+  input::HidePointer();
+  display::ClearPage();
+  display::Page& page = display::State().pages[kDisplayPage];
+  for (int y = 0; y < display::kHeight; ++y)
+    for (int x = 0; x < display::kWidth; ++x)
+      display::PutPixel(page, x, y, picture->colours[static_cast<size_t>(y) * display::kWidth + x]);
+  shell::State().pictureName.clear();
+  shell::PutLoadedPicture(shell::Settled::Changed);
+}
+
+}  // namespace program
