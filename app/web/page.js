@@ -428,6 +428,33 @@ var QuortelPage = (function () {
     };
   }
 
+  // A commit the browser refuses (a full disk: QuotaExceededError) only aborts the
+  // transaction, which this emscripten's IDBFS never listens for: the flush waited for ever.
+  function hearAborts() {
+    const reconcile = IDBFS.reconcile;
+    IDBFS.reconcile = function (src, dst, callback) {
+      const db = src.type === 'remote' ? src.db : dst.db;
+      let answered = false;
+      const answer = function (error) {
+        if (answered) return;
+        answered = true;
+        callback(error);
+      };
+      db.transaction = function () {
+        const transaction = IDBDatabase.prototype.transaction.apply(db, arguments);
+        transaction.addEventListener('abort', function () {
+          answer(transaction.error || new DOMException('The write was aborted', 'AbortError'));
+        });
+        return transaction;
+      };
+      try {
+        reconcile(src, dst, answer);
+      } finally {
+        delete db.transaction;
+      }
+    };
+  }
+
   function linkIntroPictures() {
     for (const name of FS.readdir('/intro')) {
       if (name === '.' || name === '..') continue;
@@ -442,6 +469,7 @@ var QuortelPage = (function () {
   function mountPictures() {
     FS.mkdir('/pictures');
     keepLinksOut();
+    hearAborts();
     // Without IndexedDB at all (node) the folder lasts as long as the run.
     const kept = typeof indexedDB !== 'undefined';
     if (!kept) page.storageRefused = true;
