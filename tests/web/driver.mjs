@@ -21,6 +21,7 @@
 //   files DIR                        the files in the page's IndexedDB written into DIR
 //   tones                            the tones played since the last call: HZ:MS ...
 //   errors                           the page's uncaught errors so far
+//   worker                           whether a service worker serves the page: yes or no
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import readline from 'node:readline';
@@ -97,6 +98,7 @@ const actions = {
   files: async (dir) => writeFiles(dir, await web.storedFiles()),
   tones: async () => (await web.tones()).map((t) => `${t.hz}:${t.ms}`).join(' '),
   errors: () => JSON.stringify(web.errors),
+  worker: () => page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
 };
 
 const takesRest = new Set(['type', 'shot', 'download', 'choose', 'drop', 'files']);

@@ -17,7 +17,7 @@ export const parts = {
   fullscreenButton: '#fullscreen-button',
   downloadButton: '#download-button',
   openButton: '#open-button',
-  message: '#message',
+  message: '#share-message',
 };
 
 const types = {
@@ -71,8 +71,8 @@ export async function serve(site) {
   };
 }
 
-// Runs in the page before its own scripts: keeps what WebAudio is given to play; IndexedDB
-// refused or full as STORAGE asks.
+// Runs in the page before its own scripts: keeps what WebAudio is given to play, and refuses
+// IndexedDB where STORAGE says so.
 function initScript({ storage }) {
   const tap = { buffers: [] };
   Object.defineProperty(window, '__quortelTap', { value: tap });
@@ -84,17 +84,10 @@ function initScript({ storage }) {
     }
     return start.call(this, when, ...rest);
   };
-  // Storage "refused": no database opens. "full": a database opens and reads, but nothing
-  // can be written to it.
+  // Storage "refused": no database opens, as in some private windows.
   if (storage === 'refused') {
     IDBFactory.prototype.open = () => {
       throw new DOMException('storage is refused', 'SecurityError');
-    };
-  } else if (storage === 'full') {
-    const transaction = IDBDatabase.prototype.transaction;
-    IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
-      if (mode === 'readwrite') throw new DOMException('the disk is full', 'QuotaExceededError');
-      return transaction.call(this, stores, mode, ...rest);
     };
   }
 }
@@ -128,6 +121,10 @@ export class WebPage {
     // A part that never shows fails the action instead of holding the test up.
     page.setDefaultTimeout(15000);
     const cdp = await context.newCDPSession(page);
+    // A full disk, as the browser's own quota gives it: room for the empty database only.
+    if (storage === 'full') {
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(server.url).origin, quotaSize: 16384 });
+    }
     return new WebPage(server, browser, context, page, cdp);
   }
 
@@ -325,12 +322,13 @@ export function tonesIn(buffers) {
   const end = Math.max(...buffers.map((b) => Math.round((b.at - origin) * rate) + b.data.length));
   const samples = new Float32Array(end);
   for (const b of buffers) samples.set(b.data, Math.round((b.at - origin) * rate));
-  // Upward crossings of a small band around zero, so filter ripple in a rest counts for none.
+  // Upward crossings of a small band around zero, so filter ripple in a rest counts for none;
+  // placed between samples, since a high tone's period is only a few dozen samples long.
   const crossings = [];
   let below = true;
-  for (let i = 0; i < samples.length; ++i) {
+  for (let i = 1; i < samples.length; ++i) {
     if (below && samples[i] > 0.01) {
-      crossings.push(i);
+      crossings.push(i - 1 + (0.01 - samples[i - 1]) / (samples[i] - samples[i - 1]));
       below = false;
     } else if (!below && samples[i] < -0.01) {
       below = true;

@@ -77,5 +77,7 @@ web reload
 load_again
 web offline
 web reload
+web worker
+[ "$web_reply" = yes ] || fail "no service worker serves the page offline"
 load_again
 echo "PASSED: SAVE into IndexedDB, LOAD after a reload and offline"

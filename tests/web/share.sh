@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Pictures opened in the browser's page: a file that is not an image (plain text, a PNG cut
-# short) gives a message on the page and changes nothing; a PNG chosen with "Open a picture"
-# shows on the canvas as quortel-replay shows it after LOAD of quortel-import's planes of
-# that PNG, and after NEW the same picture as a BMP dropped onto the canvas shows the same.
+# Pictures in and out of the browser's page: a file that is not an image (plain text, a PNG
+# cut short) gives a message on the page and changes nothing; a PNG chosen with "Open a
+# picture" shows on the canvas as quortel-replay shows it after LOAD of quortel-import's
+# planes of that PNG, and "Download PNG" then gives the pixels quortel-export makes of those
+# planes; after NEW the same picture as a BMP dropped onto the page shows the same.
 #
-#   share.sh REPLAY DRAW COMPARE PICTURES SITE IMPORT
+#   share.sh REPLAY DRAW COMPARE PICTURES SITE IMPORT EXPORT
 #
 # Exits 77 (skipped) when chromium, the driver's packages, the site or ImageMagick's convert
 # are missing. Set QUORTEL_E2E_KEEP=DIR to keep the shots, screenshots and files there.
 set -uo pipefail
 
 replay=$1 draw=$2 compare=$3 pictures=$4 site=$5 import=$(realpath "$6")
+export=$(realpath "$7")
 
 . "$(dirname "$0")/../e2e/real_window.sh"
 . "$(dirname "$0")/../e2e/actions.sh"
@@ -29,6 +31,22 @@ convert "$work/photo.png" "$work/photo.bmp" || fail "cannot make the BMP"
 printf 'not a picture\n' >"$work/notes.txt"
 head -c 200 "$work/photo.png" >"$work/cut.png"
 (cd "$replayed" && "$import" "$work/photo.png" PHOTO) || fail "quortel-import could not import the PNG"
+
+# Decoded pixels of a PNG, as text to compare.
+pixels() { convert "$1" -depth 8 rgba:- | od -An -tx1 -v; }
+
+# The page's download of the picture against quortel-export of the imported planes, at the
+# scale the download has.
+check_download() {
+  local size scale=()
+  web download "$work/downloaded.png"
+  size=$(identify -format '%wx%h' "$work/downloaded.png") || fail "the download is not an image"
+  [ "$size" = 320x200 ] || scale=(--scale $(( ${size%x*} / 320 )))
+  (cd "$replayed" && "$export" "${scale[@]}" --force PHOTO exported.png) || fail "quortel-export failed"
+  [ "$(pixels "$work/downloaded.png")" = "$(pixels "$replayed/exported.png")" ] ||
+    fail "the downloaded $size PNG differs from quortel-export ${scale[*]}'s"
+  echo "the download $web_reply ($size) has quortel-export's pixels"
+}
 
 # The canvas with the crosshair in the corner, and back.
 canvas() {
@@ -66,6 +84,7 @@ scenario() {
   canvas blank
   open_photo choose photo.png
   canvas opened
+  [ $play_mode = web ] && check_download
   click "${new_button[@]}" 2500
   open_photo drop photo.bmp
   canvas opened_again
