@@ -22,11 +22,11 @@ setup_web_scenario share
 
 line_button=(190 27) load_button=(75 67) new_button=(75 83)
 
-# Wider than 4:3, so fitting leaves white bands; colours between the palette's. No gamma or
-# colour chunks: a browser would correct them, and a child's photo is sRGB anyway.
+# Wider than 4:3, so fitting leaves white bands; colours between the palette's; 8 bits a
+# channel, as a photo has them. No gamma or colour chunks: a photo is sRGB anyway.
 convert -size 500x300 gradient:orange-navy -fill lime -draw 'circle 250,150 300,220' \
-  -fill '#808000' -draw 'rectangle 20,20 120,80' -strip -define png:exclude-chunks=gAMA,cHRM,sRGB \
-  "$work/photo.png" || fail "cannot make the picture"
+  -fill '#808000' -draw 'rectangle 20,20 120,80' -depth 8 -strip \
+  -define png:exclude-chunks=gAMA,cHRM,sRGB "PNG24:$work/photo.png" || fail "cannot make the picture"
 convert "$work/photo.png" "$work/photo.bmp" || fail "cannot make the BMP"
 printf 'not a picture\n' >"$work/notes.txt"
 head -c 200 "$work/photo.png" >"$work/cut.png"
