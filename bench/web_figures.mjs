@@ -169,10 +169,10 @@ function desktop() {
 }
 
 const code = sizes();
-console.log('site code        raw        gzipped');
-for (const { name, raw, gzipped } of code) console.log(`${name.padEnd(16)} ${kb(raw).padStart(10)} ${kb(gzipped).padStart(10)}`);
+console.log(`${'site code'.padEnd(20)} ${'raw'.padStart(10)} ${'gzipped'.padStart(10)}`);
+for (const { name, raw, gzipped } of code) console.log(`${name.padEnd(20)} ${kb(raw).padStart(10)} ${kb(gzipped).padStart(10)}`);
 const total = code.reduce((t, f) => ({ raw: t.raw + f.raw, gzipped: t.gzipped + f.gzipped }), { raw: 0, gzipped: 0 });
-console.log(`${'all'.padEnd(16)} ${kb(total.raw).padStart(10)} ${kb(total.gzipped).padStart(10)}`);
+console.log(`${'all'.padEnd(20)} ${kb(total.raw).padStart(10)} ${kb(total.gzipped).padStart(10)}`);
 
 const frames = await firstFrames();
 console.log(`page load to first frame: median ${median(frames).toFixed(0)} ms of ${frames.map((t) => t.toFixed(0)).join(', ')}`);

@@ -96,10 +96,7 @@ drag() {
     sleep 0.1
     web down left
     sleep 0.1
-    for i in $(seq 1 $drag_steps); do
-      web move $(($1 + ($3 - $1) * i / drag_steps)) $(($2 + ($4 - $2) * i / drag_steps))
-      sleep 0.08
-    done
+    web_steps move "$@"
     sleep 0.1
     web up left
     sleep 0.1

@@ -96,23 +96,35 @@ web_gesture() {
 
 # Fingers. In the replay one finger is the left button and two are both.
 
-# A finger on (x, y) for a tenth of a second; REPLAY_WAIT ms then pass in the replay (900).
-finger_tap() {
-  pointer_x=$1 pointer_y=$2
-  if [ $play_mode = replay ]; then
-    click "$@"
-    return
-  fi
+# In the page: fingers put down on the picture pixels X Y [X Y], held HOLD seconds, lifted.
+fingers() {
+  local hold=$1
+  shift
   [ $play_mode = web ] || fail "the window has no touch screen"
-  web touch "$1" "$2"
-  sleep 0.1
+  web touch "$@"
+  sleep "$hold"
   web touch
   sleep 0.1
 }
 
+# In the page: ACTION (move or touch) at the drag_steps points from (x0, y0) to (x1, y1),
+# 80 ms apart, as a drag goes.
+web_steps() {
+  local i
+  for i in $(seq 1 $drag_steps); do
+    web "$1" $(($2 + ($4 - $2) * i / drag_steps)) $(($3 + ($5 - $3) * i / drag_steps))
+    sleep 0.08
+  done
+}
+
+# A finger on (x, y) for a tenth of a second; REPLAY_WAIT ms then pass in the replay (900).
+finger_tap() {
+  pointer_x=$1 pointer_y=$2
+  if [ $play_mode = replay ]; then click "$@"; else fingers 0.1 "$1" "$2"; fi
+}
+
 # A finger drawn from (x0, y0) to (x1, y1) in ten steps, lifted at the end.
 finger_drag() {
-  local i
   pointer_x=$3 pointer_y=$4
   if [ $play_mode = replay ]; then
     drag "$@"
@@ -121,10 +133,7 @@ finger_drag() {
   [ $play_mode = web ] || fail "the window has no touch screen"
   web touch "$1" "$2"
   sleep 0.1
-  for i in $(seq 1 $drag_steps); do
-    web touch $(($1 + ($3 - $1) * i / drag_steps)) $(($2 + ($4 - $2) * i / drag_steps))
-    sleep 0.08
-  done
+  web_steps touch "$@"
   sleep 0.1
   web touch
   sleep 0.1
@@ -134,13 +143,9 @@ finger_drag() {
 two_finger_tap() {
   if [ $play_mode = replay ]; then
     emit "press both" "wait 100" "release both" "wait 1000"
-    return
+  else
+    fingers 0.3 "$@"
   fi
-  [ $play_mode = web ] || fail "the window has no touch screen"
-  web touch "$1" "$2" "$3" "$4"
-  sleep 0.3
-  web touch
-  sleep 0.1
 }
 
 # The right button by the finger's button beside the picture: leaves a tool.
@@ -152,6 +157,25 @@ right_button_tap() {
   [ $play_mode = web ] || fail "the window has no right button beside the picture"
   web tap right-button
   sleep 0.1
+}
+
+# What the SAVE scenarios save: from the intro, a filled box in a colour of the palette, and
+# the name NAME typed into the name field.
+box_colour=(110 188) filled_box_button=(240 69) box=(60 50 200 140)
+name_field=(80 27) save_button=(75 51)
+draw_box_named() {
+  leave_intro
+  moment main --arrow
+  click "${box_colour[@]}" 500
+  click "${filled_box_button[@]}"
+  moment box_canvas
+  drag "${box[@]}"
+  moment drawn
+  right_click
+  click "${name_field[@]}"
+  moment naming --skip 8 24 144 8  # the name typed under a blinking block
+  type_text "$1"
+  press_key Enter
 }
 
 # The files the page keeps in IndexedDB, written into DIR.

@@ -17,24 +17,10 @@ replay=$1 draw=$2 compare=$3 pictures=$4 site=$5
 . "$(dirname "$0")/page.sh"
 setup_web_scenario pictures
 
-colour=(110 188) filled_box_button=(240 69) line_button=(190 27)
-box=(60 50 200 140)
-save_button=(75 51) load_button=(75 67) name_field=(80 27)
-name_row=(--skip 8 24 144 8)  # where the name is typed, under a blinking block
+load_button=(75 67)
 
 draw_and_save() {
-  leave_intro
-  moment main --arrow
-  click "${colour[@]}" 500
-  click "${filled_box_button[@]}"
-  moment box_canvas
-  drag "${box[@]}"
-  moment drawn
-  right_click
-  click "${name_field[@]}"
-  moment naming "${name_row[@]}"
-  type_text ART
-  press_key Enter
+  draw_box_named ART
   click "${save_button[@]}" 3000
   pause 1500
   moment saved --arrow
@@ -45,7 +31,7 @@ load_again() {
   leave_intro
   moment restarted --arrow
   click "${load_button[@]}"
-  moment loading "${name_row[@]}"
+  moment loading --skip 8 24 144 8
   type_text ART
   press_key Enter
   pause 1500

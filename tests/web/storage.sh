@@ -17,22 +17,8 @@ replay=$1 draw=$2 compare=$3 pictures=$4 site=$5 storage=$6
 . "$(dirname "$0")/page.sh"
 setup_web_scenario "storage-$storage"
 
-colour=(110 188) filled_box_button=(240 69)
-box=(60 50 200 140)
-save_button=(75 51) name_field=(80 27)
-
 scenario() {
-  leave_intro
-  moment main --arrow
-  click "${colour[@]}" 500
-  click "${filled_box_button[@]}"
-  moment box_canvas
-  drag "${box[@]}"
-  moment drawn
-  right_click
-  click "${name_field[@]}"
-  type_text ART
-  press_key Enter
+  draw_box_named ART
   [ $play_mode = web ] && web tones  # what played so far, left out
   click "${save_button[@]}" 3000
   pause 1500
