@@ -20,9 +20,6 @@ add_link_options(-fexceptions)
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
 function(quortel_web_page)
-  quortel_library(quortel_machine_web src/machine/web)
-  target_link_libraries(quortel_machine_web PUBLIC quortel_machine)
-
   set(web ${PROJECT_SOURCE_DIR}/app/web)
   add_executable(quortel-paint ${web}/main.cpp ${web}/web_host_machine.cpp ${web}/sharing.cpp)
   target_include_directories(quortel-paint PRIVATE ${PROJECT_SOURCE_DIR}/app)
@@ -33,6 +30,8 @@ function(quortel_web_page)
     # The loops block; they yield to the browser at one place, the pacing wait. A SAVE's
     # flush waits for IndexedDB the same way.
     -sASYNCIFY "-sASYNCIFY_IMPORTS=['quortel_page_wait','fd_sync']"
+    # Room for the deepest wait's frames: a SAVE's flush under the commands and the shell.
+    -sASYNCIFY_STACK_SIZE=32768
     -sALLOW_MEMORY_GROWTH=1
     # node only for the smoke run.
     -sENVIRONMENT=web,node

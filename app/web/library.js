@@ -36,6 +36,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  quortel_page_now: function () { return performance.now(); },
+
   quortel_page_next_event: function (numbers, name, nameBytes) {
     const event = QuortelPage.queue.shift();
     if (event === undefined) return 0;

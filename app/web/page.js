@@ -22,6 +22,8 @@ var QuortelPage = (function () {
   // Event kinds, as machine/web/page.h numbers them.
   const MOVE = 1, BUTTON = 2, FINGER_DOWN = 3, FINGER_MOVE = 4, FINGER_UP = 5, CHARACTER = 6,
         NAMED_KEY = 7, UNDO = 8, RESIZE = 9;
+  page.kinds = {MOVE, BUTTON, FINGER_DOWN, FINGER_MOVE, FINGER_UP, CHARACTER, NAMED_KEY, UNDO,
+                RESIZE};
 
   let pending = null;  // ends the wait in progress
   let pendingForInput = false;
@@ -142,6 +144,15 @@ var QuortelPage = (function () {
   // right 2).
   const BUTTON_BITS = [[1, 0], [2, 2], [4, 1]];
   let mouseButtons = 0;
+  const fingers = new Set();  // the pointer ids of the fingers down
+
+  // A page that loses the focus may never hear of the buttons' release.
+  function releaseMouseButtons() {
+    for (const pair of BUTTON_BITS) {
+      if (mouseButtons & pair[0]) page.push([BUTTON, pair[1], 0, 0, 0]);
+    }
+    mouseButtons = 0;
+  }
 
   function mouseEvent(event) {
     const point = canvasPoint(event);
@@ -169,7 +180,8 @@ var QuortelPage = (function () {
         canvas.setPointerCapture(event.pointerId);
       } catch (e) {}
       if (event.pointerType === 'touch') {
-        page.fingersDown++;
+        fingers.add(event.pointerId);
+        page.fingersDown = fingers.size;
         fingerEvent(FINGER_DOWN, event);
         page.endWaitAtNextFrame();
       } else {
@@ -185,7 +197,8 @@ var QuortelPage = (function () {
     });
     const up = function (event) {
       if (event.pointerType === 'touch') {
-        page.fingersDown = Math.max(0, page.fingersDown - 1);
+        if (!fingers.delete(event.pointerId)) return;
+        page.fingersDown = fingers.size;
         fingerEvent(FINGER_UP, event);
       } else {
         mouseEvent(event);
@@ -517,9 +530,13 @@ var QuortelPage = (function () {
     watchPointer();
     watchTyping(input);
     watchButtons(input);
+    // Some browsers let sound start only from the end of a touch or from a click.
+    document.addEventListener('touchend', startSound, true);
+    document.addEventListener('click', startSound, true);
     window.addEventListener('keydown', onKeyDown);
     window.addEventListener('keyup', onKeyUp);
     window.addEventListener('blur', function () {
+      releaseMouseButtons();
       if (undoHeld) page.push([UNDO, 0, 0, 0, 0]);
       undoHeld = false;
       undoKey = null;

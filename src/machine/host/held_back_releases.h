@@ -44,6 +44,8 @@ class HeldBackReleases {
   // then is held.
   bool ButtonReleaseWaits(int button) const { return Known(button) && pressed_[button]; }
   bool KeyReleaseWaits() const { return undoBegan_; }
+  // Whether a button was pressed since the buttons were last read.
+  bool PressUnread() const { return pressed_[0] || pressed_[1] || pressed_[2]; }
 
   // The host handled, at `now`, a press of `button`, or a key event with which a Ctrl+Z began.
   void ButtonPressed(int button, int64_t now) {

@@ -1,9 +1,13 @@
 #pragma once
 // What the page gives the program, through the page's own JavaScript library (app/web). The
-// only code that knows the browser is on the other side of these.
+// only code that knows the browser is on the other side of these; tests put a page of their
+// own there.
 #include <cstdint>
 
 extern "C" {
+
+// The page's clock in milliseconds (performance.now()).
+double quortel_page_now();
 
 // Yields to the browser for up to `milliseconds`; with `forInput` an event ends the wait
 // early. While a finger is down the next animation frame ends it too: Chromium holds short

@@ -1,7 +1,5 @@
 #include "machine/web/web_machine.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
 
 #include "core/cp437.h"
@@ -22,7 +20,7 @@ constexpr int kNameBytes = 16;
 }  // namespace
 
 WebMachine::WebMachine()
-    : startMs_(emscripten_get_now()),
+    : startMs_(quortel_page_now()),
       speaker_([this] { return NowMicroseconds(); },
                [this]() -> std::unique_ptr<AudioOutput> {
                  std::unique_ptr<WebAudio> audio = WebAudio::Open();
@@ -43,7 +41,7 @@ WebMachine::WebMachine()
 WebMachine::~WebMachine() { speaker_.CloseOutput(); }
 
 int64_t WebMachine::NowMicroseconds() {
-  return static_cast<int64_t>((emscripten_get_now() - startMs_) * 1000.0);
+  return static_cast<int64_t>((quortel_page_now() - startMs_) * 1000.0);
 }
 
 void WebMachine::Yield(int64_t microseconds, bool forInput) {
@@ -121,6 +119,11 @@ void WebMachine::AddChanges(const FingerChord::Changes& changes) {
   for (const FingerChord::Change& change : changes) {
     events_.push_back({Event::kButton, change.button, change.down ? 1 : 0});
   }
+  // The finger's way during the join wait comes after its press, so a stroke starts where
+  // the finger landed.
+  if (changes.empty()) return;
+  events_.insert(events_.end(), joinMoves_.begin(), joinMoves_.end());
+  joinMoves_.clear();
 }
 
 void WebMachine::TakePageEvents() {
@@ -144,12 +147,17 @@ void WebMachine::TakePageEvents() {
         break;
       case page::kFingerDown: {
         const FingerChord::Changes changes = fingers_.FingerDown(n[0], movedAt);
-        if (fingers_.Leads(n[0])) events_.push_back({Event::kMove, n[1], n[2]});
+        if (fingers_.Leads(n[0]) && changes.empty()) events_.push_back({Event::kMove, n[1], n[2]});
         AddChanges(changes);
         break;
       }
       case page::kFingerMove:
-        if (fingers_.Leads(n[0])) events_.push_back({Event::kMove, n[1], n[2]});
+        if (!fingers_.Leads(n[0])) break;
+        if (fingers_.Deadline() != INT64_MAX) {
+          joinMoves_.push_back({Event::kMove, n[1], n[2]});
+        } else {
+          events_.push_back({Event::kMove, n[1], n[2]});
+        }
         break;
       case page::kFingerUp:
         AddChanges(fingers_.FingerUp(n[0]));
@@ -186,6 +194,8 @@ void WebMachine::PumpEvents() {
       break;
     }
     if (event.kind == Event::kUndo && event.a == 0 && heldBack_.KeyReleaseWaits()) break;
+    // A press is read where it happened: the pointer moves on once the program has seen it.
+    if (event.kind == Event::kMove && heldBack_.PressUnread()) break;
     events_.pop_front();
     Handle(event);
   }

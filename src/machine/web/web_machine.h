@@ -4,6 +4,7 @@
 // due and sounds the speaker through WebAudio.
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "machine/host/finger_chord.h"
 #include "machine/host/held_back_releases.h"
@@ -79,6 +80,7 @@ class WebMachine : public Machine {
   bool undoHeld_ = false;  // Ctrl+Z: the middle button
   FingerChord fingers_;
   std::deque<Event> events_;
+  std::vector<Event> joinMoves_;  // the first finger's moves while a second may still join
   HeldBackReleases heldBack_;
 
   WebAudio* audio_ = nullptr;  // owned by speaker_

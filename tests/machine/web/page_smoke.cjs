@@ -39,7 +39,7 @@ const timer = setInterval(() => {
     const middle = pixel(page, WIDTH / 2, HEIGHT / 2);
     if (middle.every((c) => c === 0)) return;
     // Waits in the type-ahead buffer until the title reads it.
-    page.push([6, 'x'.codePointAt(0), 0, 0, 0]);
+    page.push([page.kinds.CHARACTER, 'x'.codePointAt(0), 0, 0, 0]);
     keyed = true;
     return;
   }

@@ -1,0 +1,286 @@
+// The page's machine on a page the test scripts: events become the pointer, buttons and keys
+// the program reads, and the shown page reaches the canvas as the window would show it.
+#include "machine/web/web_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "fake_page.h"
+#include "machine/host/finger_chord.h"
+#include "machine/web/page.h"
+
+namespace {
+
+using machine::WebMachine;
+namespace page = machine::page;
+
+class WebMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fake_page::Reset(); }
+
+  static void Push(int kind, int a = 0, int b = 0, int c = 0, int d = 0, std::string name = {}) {
+    fake_page::Event event;
+    event.kind = kind;
+    event.numbers[0] = a;
+    event.numbers[1] = b;
+    event.numbers[2] = c;
+    event.numbers[3] = d;
+    event.name = std::move(name);
+    fake_page::Current().events.push_back(event);
+  }
+  static int NowMs() { return static_cast<int>(fake_page::Current().nowMs); }
+};
+
+// A press and its release in one batch of the page's events: the program still reads the
+// press once, and the release at its next read.
+TEST_F(WebMachineTest, AClickWhoseReleaseCameWithItsPressIsReadPressedOnce) {
+  WebMachine host;
+  Push(page::kMove, 320, 240);
+  Push(page::kButton, 0, 1);
+  Push(page::kButton, 0, 0);
+  host.PassSlot();
+  const machine::HostPointer pressed = host.Pointer();
+  EXPECT_TRUE(pressed.left);
+  EXPECT_EQ(pressed.x, 160);
+  EXPECT_EQ(pressed.y, 100);
+  host.PassSlot();
+  EXPECT_FALSE(host.Pointer().left);
+}
+
+TEST_F(WebMachineTest, APointOnTheCanvasMapsToThePixelUnderIt) {
+  struct Case {
+    int canvasW, canvasH;
+    int x, y;
+    int pictureX, pictureY;
+  };
+  const Case cases[] = {
+      {640, 480, 0, 0, 0, 0},
+      {640, 480, 639, 479, 319, 199},
+      // Letterboxed left and right: the picture is 800 wide from x = 100.
+      {1000, 600, 100, 0, 0, 0},
+      {1000, 600, 50, 300, 0, 100},
+      {1000, 600, 899, 599, 319, 199},
+      {1000, 600, 960, 10, 319, 3},
+  };
+  for (const Case& c : cases) {
+    fake_page::Reset();
+    WebMachine host;
+    // The canvas's size as the page reports it after a resize.
+    Push(page::kResize, c.canvasW, c.canvasH);
+    Push(page::kMove, c.x, c.y);
+    host.PassSlot();
+    const machine::HostPointer pointer = host.Pointer();
+    EXPECT_EQ(pointer.x, c.pictureX) << c.canvasW << "x" << c.canvasH << " at " << c.x << "," << c.y;
+    EXPECT_EQ(pointer.y, c.pictureY) << c.canvasW << "x" << c.canvasH << " at " << c.x << "," << c.y;
+  }
+}
+
+// One finger presses the left button only when the join wait is over, and the pacing wakes in
+// time for it; the pointer goes to the finger at once.
+TEST_F(WebMachineTest, AFingerPressesLeftWhenTheJoinWaitIsOver) {
+  WebMachine host;
+  const int down = NowMs();
+  Push(page::kFingerDown, 7, 160, 120, down);
+  host.PassSlot();
+  machine::HostPointer pointer = host.Pointer();
+  EXPECT_FALSE(pointer.left);
+  EXPECT_EQ(pointer.x, 80);
+  EXPECT_EQ(pointer.y, 50);
+  int pressedAt = -1;
+  for (int pass = 0; pass < 200 && pressedAt < 0; ++pass) {
+    host.PassSlot();
+    if (host.Pointer().left) pressedAt = NowMs();
+  }
+  const int waitMs = static_cast<int>(machine::FingerChord::kJoinWait / 1000);
+  EXPECT_GE(pressedAt - down, waitMs);
+  EXPECT_LE(pressedAt - down, waitMs + 5);
+  Push(page::kFingerUp, 7, 0, 0, NowMs());
+  host.PassSlot();
+  EXPECT_FALSE(host.Pointer().left);
+}
+
+TEST_F(WebMachineTest, TwoFingersTogetherAreBothButtonsAndCtrlZTheMiddle) {
+  WebMachine host;
+  Push(page::kFingerDown, 1, 100, 100, NowMs());
+  Push(page::kFingerDown, 2, 300, 100, NowMs() + 30);
+  host.PassSlot();
+  machine::HostPointer pointer = host.Pointer();
+  EXPECT_TRUE(pointer.left && pointer.right);
+  // The first finger moves the pointer, the second does not.
+  EXPECT_EQ(pointer.x, 50);
+  Push(page::kFingerUp, 2, 0, 0, NowMs());
+  host.PassSlot();
+  pointer = host.Pointer();
+  EXPECT_FALSE(pointer.left || pointer.right);
+
+  Push(page::kUndo, 1);
+  host.PassSlot();
+  EXPECT_TRUE(host.Pointer().middle);
+  Push(page::kUndo, 0);
+  host.PassSlot();
+  EXPECT_FALSE(host.Pointer().middle);
+}
+
+TEST_F(WebMachineTest, TypedCharactersAndNamedKeysReachTheBufferAsThePcCodesThem) {
+  WebMachine host;
+  Push(page::kCharacter, 'a');
+  Push(page::kCharacter, 0xE9);    // é, 130 in the PC's set
+  Push(page::kCharacter, 0x20AC);  // €, which the set lacks: dropped
+  Push(page::kNamedKey, 0, 0, 0, 0, "Esc");
+  Push(page::kNamedKey, 0, 0, 0, 0, "Up");
+  Push(page::kNamedKey, 0, 0, 0, 0, "Hyper");  // no such key: dropped
+  host.PassSlot();
+  const std::vector<machine::Key> expected = {
+      machine::CharacterKey('a'), machine::CharacterKey(130), machine::CharacterKey(27),
+      machine::ScanKey(72)};
+  std::vector<machine::Key> keys;
+  while (const std::optional<machine::Key> key = host.Keys().Take()) keys.push_back(*key);
+  EXPECT_EQ(keys, expected);
+}
+
+// Colour 1 (blue) everywhere: plane 0 set, the others clear.
+struct BluePage {
+  std::array<uint8_t, machine::kPlaneBytes> set;
+  std::array<uint8_t, machine::kPlaneBytes> clear{};
+  BluePage() { set.fill(0xFF); }
+  machine::PlaneView View() const { return {{set.data(), clear.data(), clear.data(), clear.data()}}; }
+};
+
+// The canvas takes RGBA bytes: 0xAABBGGRR in a little-endian word.
+constexpr uint32_t kBlue = 0xFFAA0000u;
+constexpr uint32_t kBlack = 0xFF000000u;
+
+TEST_F(WebMachineTest, TheShownPageReachesTheCanvasLetterboxedAndOnlyWhenItChanged) {
+  fake_page::Current().canvasW = 1000;
+  fake_page::Current().canvasH = 600;
+  WebMachine host;
+  const BluePage blue;
+  host.ShowPlanes(blue.View());
+  host.PassSlot();
+  fake_page::Page& page = fake_page::Current();
+  ASSERT_EQ(page.canvas.size(), 1000u * 600u);
+  EXPECT_EQ(page.canvas[300 * 1000 + 500], kBlue);
+  EXPECT_EQ(page.canvas[300 * 1000 + 50], kBlack);
+  EXPECT_EQ(page.canvas[300 * 1000 + 950], kBlack);
+
+  // An unchanged frame is not put again, however many fall due.
+  const int puts = page.puts;
+  for (int pass = 0; pass < 100; ++pass) host.PassSlot();
+  EXPECT_EQ(page.puts, puts);
+
+  // A new size: the next frame is drawn whole at it.
+  page.canvasW = 400;
+  page.canvasH = 300;
+  Push(page::kResize, 400, 300);
+  host.PassSlot();
+  for (int pass = 0; pass < 20; ++pass) host.PassSlot();
+  ASSERT_EQ(page.canvas.size(), 400u * 300u);
+  EXPECT_EQ(page.canvas[0], kBlue);
+  EXPECT_EQ(page.canvas[299 * 400 + 399], kBlue);
+}
+
+}  // namespace
+
+namespace {
+
+// A stroke by a finger starts where the finger landed, though it is pressed only once the
+// join wait is over: the way it went meanwhile follows the press.
+TEST_F(WebMachineTest, AFingersStrokeStartsWhereItLanded) {
+  WebMachine host;
+  const int down = NowMs();
+  Push(page::kFingerDown, 3, 100, 100, down);
+  Push(page::kFingerMove, 3, 200, 100, down + 20);
+  Push(page::kFingerMove, 3, 300, 100, down + 40);
+  std::vector<int> pressedAt;  // the picture x of every read with the left button down
+  for (int pass = 0; pass < 100; ++pass) {
+    host.PassSlot();
+    const machine::HostPointer pointer = host.Pointer();
+    if (pointer.left) pressedAt.push_back(pointer.x);
+  }
+  ASSERT_FALSE(pressedAt.empty());
+  EXPECT_EQ(pressedAt.front(), 50);
+  EXPECT_EQ(pressedAt.back(), 150);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the speaker's steps; sounds a tone from the first step or stays silent.
+class CountingPlayer : public machine::StepTimerHandler {
+ public:
+  explicit CountingPlayer(int frequency) : frequency_(frequency) {}
+  machine::StepOutput OnStep() override {
+    ++steps;
+    return {.frequency = frequency_, .started = std::nullopt, .idle = frequency_ == 0};
+  }
+  int64_t steps = 0;
+
+ private:
+  int frequency_;
+};
+
+constexpr double kStepsPerSecond = 1193180.0 / 2048.0;
+
+// Runs passes until the page's clock is `ms` further on.
+void RunFor(WebMachine& host, double ms) {
+  const double until = fake_page::Current().nowMs + ms;
+  while (fake_page::Current().nowMs < until) host.PassSlot();
+}
+
+// The speaker's steps keep to real time whoever keeps them: the audio clock while it runs,
+// the wall clock before (no tap yet) and after it stalls, with no burst of steps between.
+TEST_F(WebMachineTest, TheSpeakersStepsKeepToRealTimeAcrossTheAudioClockStartingAndStalling) {
+  fake_page::Page& page = fake_page::Current();
+  page.audioRate = 48000;
+  WebMachine host;
+  CountingPlayer player(440);
+  host.SetStepTimerHandler(&player);
+  const double start = page.nowMs;
+  RunFor(host, 500);  // before the first tap: silent, by the wall clock
+  EXPECT_TRUE(page.plays.empty());
+  page.SetAudioRunning(true);
+  RunFor(host, 1000);
+  EXPECT_FALSE(page.plays.empty());
+  page.SetAudioRunning(false);  // the clock stalls: the wall clock goes on
+  const size_t played = page.plays.size();
+  RunFor(host, 500);
+  EXPECT_EQ(page.plays.size(), played);
+  const double seconds = (page.nowMs - start) / 1000;
+  // Within a few steps, and the audio clock's lead (60 ms) at most ahead.
+  EXPECT_NEAR(static_cast<double>(player.steps), seconds * kStepsPerSecond, 0.07 * kStepsPerSecond);
+}
+
+// While the clock runs, sound is queued back to back, never far ahead of the clock; rests,
+// digital silence, are not queued at all.
+TEST_F(WebMachineTest, SoundIsQueuedBackToBackALittleAheadAndSilenceNotAtAll) {
+  fake_page::Page& page = fake_page::Current();
+  page.audioRate = 48000;
+  page.SetAudioRunning(true);
+  {
+    WebMachine host;
+    CountingPlayer tone(440);
+    host.SetStepTimerHandler(&tone);
+    RunFor(host, 1000);
+    ASSERT_GT(page.plays.size(), 50u);
+    for (size_t i = 1; i < page.plays.size(); ++i) {
+      ASSERT_EQ(page.plays[i].startSample, page.plays[i - 1].startSample + page.plays[i - 1].count);
+    }
+    const fake_page::Page::Play& last = page.plays.back();
+    fake_page::CatchUpAudio(page);
+    EXPECT_LE(last.startSample + last.count - page.audioSamples, 0.06 * 48000 + 512);
+    host.SetStepTimerHandler(nullptr);
+  }
+  page.plays.clear();
+  WebMachine host;
+  CountingPlayer silence(0);
+  host.SetStepTimerHandler(&silence);
+  RunFor(host, 1000);
+  EXPECT_GT(silence.steps, 500);
+  EXPECT_TRUE(page.plays.empty());
+}
+
+}  // namespace
