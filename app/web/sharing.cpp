@@ -35,13 +35,19 @@ Sharing& State() {
 extern "C" {
 
 // The current picture as quortel-export --scale N writes it (0: 320x200, a pixel for each),
-// as RGBA pixels row by row; they stay until the next call. Null for a scale out of range.
+// as RGBA pixels row by row; they stay until the next call. Null for a scale out of range or
+// without the memory for it.
 EMSCRIPTEN_KEEPALIVE const uint8_t* quortel_share_picture(int scale) {
   if (scale < 0 || scale > exchange::kLargestScale) return nullptr;
   exchange::PngOptions options = exchange::ExportPngOptions(scale);
   options.colours = exchange::PngColours::Rgba;
   exchange::ImagePixels& picture = State().picture;
-  exchange::ImageOf(exchange::PageFrame(shell::kPicturePage), options, picture);
+  try {
+    exchange::ImageOf(exchange::PageFrame(shell::kPicturePage), options, picture);
+  } catch (const std::bad_alloc&) {
+    picture = {};
+    return nullptr;
+  }
   return picture.bytes.data();
 }
 EMSCRIPTEN_KEEPALIVE int quortel_share_picture_width() { return State().picture.width; }

@@ -67,12 +67,17 @@ var QuortelSharing = (function () {
     });
   }
 
+  // Whether an opened image still waits for the program to put it in place.
+  sharing.imageWaiting = function () {
+    return running() && Module['_quortel_share_image_waiting']() !== 0;
+  };
+
   // A tool in hand keeps an opened picture waiting for the main loop; the right button puts
   // the tool down, as a child would. Not while a finger is on the picture: with it the right
   // button would be an undo.
   function putToolDown() {
     setTimeout(function () {
-      if (!running() || !Module['_quortel_share_image_waiting']()) return;
+      if (!sharing.imageWaiting()) return;
       if (QuortelPage.fingersDown > 0) return;
       const right = document.getElementById('right-button');
       const press = function (type) {
@@ -81,6 +86,44 @@ var QuortelSharing = (function () {
       press('pointerdown');
       setTimeout(function () { press('pointerup'); }, 100);
     }, 150);
+  }
+
+  // The image's pixels as the file has them. A 2D canvas keeps its pixels premultiplied, which
+  // changes the colour of a partly transparent pixel a little; a WebGL texture keeps them as
+  // they are. Null where WebGL cannot hold the image, and the canvas does it.
+  function straightPixels(bitmap, width, height) {
+    if (typeof OffscreenCanvas !== 'function') return null;
+    const gl = new OffscreenCanvas(1, 1).getContext('webgl', {premultipliedAlpha: false});
+    if (!gl) return null;
+    try {
+      const largest = gl.getParameter(gl.MAX_TEXTURE_SIZE);
+      if (width > largest || height > largest) return null;
+      gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+      gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
+      gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D,
+                              gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
+      if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) !== gl.FRAMEBUFFER_COMPLETE) return null;
+      // The texture's first row is the image's top row, and so is the first row read.
+      const pixels = new Uint8Array(width * height * 4);
+      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      return gl.getError() === gl.NO_ERROR ? pixels : null;
+    } finally {
+      const lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+    }
+  }
+
+  function canvasPixels(bitmap, width, height) {
+    const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(width, height)
+                                                        : document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d', {willReadFrequently: true});
+    context.drawImage(bitmap, 0, 0);
+    return context.getImageData(0, 0, width, height).data;
   }
 
   // Any image the browser decodes, in place of the picture. Resolves to whether it was taken.
@@ -107,13 +150,7 @@ var QuortelSharing = (function () {
     }
     let pixels;
     try {
-      const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(width, height)
-                                                          : document.createElement('canvas');
-      canvas.width = width;
-      canvas.height = height;
-      const context = canvas.getContext('2d', {willReadFrequently: true});
-      context.drawImage(bitmap, 0, 0);
-      pixels = context.getImageData(0, 0, width, height).data;
+      pixels = straightPixels(bitmap, width, height) || canvasPixels(bitmap, width, height);
     } catch (e) {
       say('That picture is too big to open.');
       return false;

@@ -116,19 +116,22 @@ PageColours FitToPage(const RgbPixels& image) {
 }
 
 void OverWhite(uint8_t* rgba, size_t pixels) {
-  constexpr double kGamma = 2.2;
-  static const std::array<double, 256> linear = [] {
-    std::array<double, 256> table;
-    for (int v = 0; v < 256; ++v) table[v] = std::pow(v / 255.0, kGamma);
-    return table;
-  }();
+  // Mixed in linear light as PNG readers mix a background, with each step rounded to 8 bits
+  // (gamma 2.2 there and back), so that a pixel comes out as libpng gives quortel-import it.
+  using Table = std::array<uint8_t, 256>;
+  const auto table = [](double exponent) {
+    Table t;
+    for (int v = 0; v < 256; ++v)
+      t[v] = static_cast<uint8_t>(std::floor(255 * std::pow(v / 255.0, exponent) + 0.5));
+    return t;
+  };
+  static const Table toLinear = table(2.2), fromLinear = table(1 / 2.2);
   for (uint8_t* p = rgba; p != rgba + 4 * pixels; p += 4) {
     const int alpha = p[3];
     if (alpha == 255) continue;
-    const double a = alpha / 255.0;
     for (int i = 0; i < 3; ++i) {
-      const double mixed = a * linear[p[i]] + (1 - a);
-      p[i] = static_cast<uint8_t>(std::lround(255 * std::pow(mixed, 1 / kGamma)));
+      const int mixed = (toLinear[p[i]] * alpha + 255 * (255 - alpha) + 127) / 255;
+      p[i] = fromLinear[mixed];
     }
     p[3] = 255;
   }

@@ -29,7 +29,7 @@ using PageColours = std::vector<uint8_t>;
 PageColours FitToPage(const RgbPixels& image);
 
 // Pixels as R, G, B, A (not premultiplied) made opaque in place, as they show over white:
-// mixed in linear light (gamma 2.2), as PNG readers mix a background.
+// for 8-bit pixels the values libpng gives quortel-import.
 void OverWhite(uint8_t* rgba, size_t pixels);
 
 }  // namespace exchange

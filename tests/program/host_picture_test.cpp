@@ -64,4 +64,36 @@ TEST_F(HostPictureTest, TheNewestOfferBecomesTheUnnamedPictureAsLoadWouldShowIt)
   EXPECT_EQ(Settles().size(), 1u);
 }
 
+TEST_F(HostPictureTest, AnOfferWaitsWhileAToolRuns) {
+  PaintPage(5, 3);
+  const display::Page before = PageData(5);
+  struct Step {
+    int x, y;
+    bool left, right;
+  };
+  // The line tool's button pressed and let go, the pointer over the canvas, the right button.
+  const std::vector<Step> steps = {{190, 27, true, false}, {190, 27, false, false},
+                                   {100, 100, false, false}, {110, 100, false, false},
+                                   {120, 100, false, false}, {120, 100, false, true}};
+  size_t next = 0;
+  bool changedInTool = false;
+  scripted->onPass = [&](int64_t) {
+    if (next == 2) host->Pictures().Offer(Stripes(5));
+    if (next > 2 && !(PageData(5) == before)) changedInTool = true;
+    if (next == steps.size()) throw StopRun{};
+    const Step& step = steps[next++];
+    PointerAt(step.x, step.y, step.left, step.right);
+  };
+  program::MainLoopPass();  // the line tool, until the right button
+  scripted->onPass = nullptr;
+  EXPECT_EQ(next, steps.size());  // the tool read every step, the right button's last
+  EXPECT_FALSE(changedInTool);
+  EXPECT_TRUE(PageData(5) == before);
+  EXPECT_TRUE(host->Pictures().Waiting());
+
+  program::MainLoopPass();
+  EXPECT_FALSE(host->Pictures().Waiting());
+  EXPECT_EQ(PixelOn(5, 7, 0), 1);  // the stripes: colour (x / 5 + y) % 16
+}
+
 }  // namespace
