@@ -11,6 +11,7 @@
 //   touch [X Y]...                   the fingers on the screen now (none: all lifted)
 //   key NAME | keydown NAME | keyup NAME   a key by its DOM name (Enter, Control, z)
 //   type TEXT                        typed, a tenth of a second a key
+//   insert TEXT                      as an on-screen keyboard types it: no key events
 //   wait MS
 //   shot FILE                        a screenshot; gives the canvas's LEFT TOP WIDTH HEIGHT
 //   press PART | tap PART [MS]       a click, or a finger held MS ms (100), on one of the
@@ -84,6 +85,13 @@ const actions = {
   keydown: (name) => page.keyboard.down(name),
   keyup: (name) => page.keyboard.up(name),
   type: (text) => page.keyboard.type(text, { delay: 100 }),
+  // What an on-screen keyboard gives: text into the focused field, without key events.
+  insert: async (text) => {
+    for (const character of text) {
+      await page.keyboard.insertText(character);
+      await sleep(100);
+    }
+  },
   wait: (ms) => sleep(number(ms)),
   shot: async (file) => {
     const box = await web.shot(file);
@@ -101,7 +109,7 @@ const actions = {
   worker: () => page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
 };
 
-const takesRest = new Set(['type', 'shot', 'download', 'choose', 'drop', 'files']);
+const takesRest = new Set(['type', 'insert', 'shot', 'download', 'choose', 'drop', 'files']);
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {
   const [, name, rest] = line.match(/^\s*(\S*)\s?(.*)$/);

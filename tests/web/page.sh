@@ -123,17 +123,18 @@ finger_tap() {
   if [ $play_mode = replay ]; then click "$@"; else fingers 0.1 "$1" "$2"; fi
 }
 
-# A finger drawn from (x0, y0) to (x1, y1) in ten steps, lifted at the end.
+# A finger drawn from (x0, y0) to (x1, y1) in ten steps, lifted at the end; it rests HOLD
+# seconds (0.1) where it landed before it moves. Usage: finger_drag X0 Y0 X1 Y1 [HOLD]
 finger_drag() {
   pointer_x=$3 pointer_y=$4
   if [ $play_mode = replay ]; then
-    drag "$@"
+    drag "${@:1:4}"
     return
   fi
   [ $play_mode = web ] || fail "the window has no touch screen"
   web touch "$1" "$2"
-  sleep 0.1
-  web_steps touch "$@"
+  sleep "${5:-0.1}"
+  web_steps touch "${@:1:4}"
   sleep 0.1
   web touch
   sleep 0.1
@@ -157,6 +158,20 @@ right_button_tap() {
   [ $play_mode = web ] || fail "the window has no right button beside the picture"
   web tap right-button
   sleep 0.1
+}
+
+# TEXT typed on a tablet: its keyboard raised by the keyboard button beside the picture; the
+# replay types it as keys.
+tablet_type() {
+  if [ $play_mode = replay ]; then
+    type_text "$1"
+    return
+  fi
+  [ $play_mode = web ] || fail "the window has no on-screen keyboard"
+  web tap keyboard-button
+  sleep 0.2
+  web insert "$1"
+  sleep 0.2
 }
 
 # What the SAVE scenarios save: from the intro, a filled box in a colour of the palette, and

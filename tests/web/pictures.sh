@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Pictures kept by the browser's page: a box drawn and saved as ART; the four files the page
 # keeps in IndexedDB are byte for byte the ones quortel-replay's SAVE writes. The page
-# reloaded starts afresh and LOAD brings the picture back; reloaded again with no network (the
-# server gone, the browser offline) the page still opens from its service worker and LOAD
-# still works.
+# reloaded starts afresh and LOAD, its name typed on the on-screen keyboard, brings the
+# picture back; reloaded again with no network (the server gone, the browser offline) the
+# page still opens from its service worker and LOAD still works.
 #
 #   pictures.sh REPLAY DRAW COMPARE PICTURES SITE
 #
@@ -32,7 +32,7 @@ load_again() {
   moment restarted --arrow
   click "${load_button[@]}"
   moment loading --skip 8 24 144 8
-  type_text ART
+  tablet_type ART
   press_key Enter
   pause 1500
   moment loaded --arrow
