@@ -2,10 +2,11 @@
 // standard input, each answered by one line, "ok" and what it gives, or "error" and why, when
 // it is done. Picture pixels throughout; the page is served from SITE on a free port.
 //
-//   node driver.mjs --site SITE [--viewport WxH] [--storage refused|full]
+//   node driver.mjs --site SITE [--viewport WxH] [--storage refused|full] [--profile DIR]
 //
 // Actions:
 //   open | reload | offline          the page (offline: no server and no network after it)
+//   restart                          the browser closed and started again on its --profile
 //   move X Y                         the mouse to picture pixel X, Y
 //   down|up left|right|middle        a mouse button
 //   touch [X Y]...                   the fingers on the screen now (none: all lifted)
@@ -31,14 +32,13 @@ import { WebPage, parts } from './page.mjs';
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 if (!options.site) {
-  console.error('usage: node driver.mjs --site SITE [--viewport WxH] [--storage refused|full]');
+  console.error('usage: node driver.mjs --site SITE [--viewport WxH] [--storage refused|full] [--profile DIR]');
   process.exit(2);
 }
 
 const web = await WebPage.launch(options);
 // The scripts end the driver with SIGTERM when they stop early: chromium goes with it.
 process.on('SIGTERM', () => web.close().finally(() => process.exit(143)));
-const page = web.page;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const number = (text) => {
   if (!/^-?\d+$/.test(text ?? '')) throw new Error(`not a whole number: ${text}`);
@@ -71,24 +71,25 @@ async function writeFiles(dir, files) {
 const actions = {
   open: () => web.open(),
   reload: () => web.reload(),
+  restart: () => web.restart(),
   offline: () => web.offline(),
   move: (x, y) => web.move(number(x), number(y)),
-  down: (b) => page.mouse.down({ button: button(b) }),
-  up: (b) => page.mouse.up({ button: button(b) }),
+  down: (b) => web.page.mouse.down({ button: button(b) }),
+  up: (b) => web.page.mouse.up({ button: button(b) }),
   touch: (...xy) => {
     if (xy.length % 2) throw new Error('touch takes X Y pairs');
     const points = [];
     for (let i = 0; i < xy.length; i += 2) points.push([number(xy[i]), number(xy[i + 1])]);
     return web.touch(points);
   },
-  key: (name) => page.keyboard.press(name),
-  keydown: (name) => page.keyboard.down(name),
-  keyup: (name) => page.keyboard.up(name),
-  type: (text) => page.keyboard.type(text, { delay: 100 }),
+  key: (name) => web.page.keyboard.press(name),
+  keydown: (name) => web.page.keyboard.down(name),
+  keyup: (name) => web.page.keyboard.up(name),
+  type: (text) => web.page.keyboard.type(text, { delay: 100 }),
   // What an on-screen keyboard gives: text into the focused field, without key events.
   insert: async (text) => {
     for (const character of text) {
-      await page.keyboard.insertText(character);
+      await web.page.keyboard.insertText(character);
       await sleep(100);
     }
   },
@@ -106,7 +107,7 @@ const actions = {
   files: async (dir) => writeFiles(dir, await web.storedFiles()),
   tones: async () => (await web.tones()).map((t) => `${t.hz}:${t.ms}`).join(' '),
   errors: () => JSON.stringify(web.errors),
-  worker: () => page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
+  worker: () => web.page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
 };
 
 const takesRest = new Set(['type', 'insert', 'shot', 'download', 'choose', 'drop', 'files']);

@@ -100,43 +100,59 @@ export function fitPicture(width, height) {
 }
 
 export class WebPage {
-  // Options: site (folder), viewport ("WxH"), storage ("refused", "full" or unset).
-  static async launch({ site, viewport = '1280x800', storage } = {}) {
+  // Options: site (folder), viewport ("WxH"), storage ("refused", "full" or unset), profile
+  // (a folder that keeps the browser's profile, so that it can be restarted with it).
+  static async launch(options = {}) {
+    const web = new WebPage(await serve(options.site), options);
+    await web.start();
+    return web;
+  }
+
+  constructor(server, options) {
+    Object.assign(this, { server, options });
+    this.errors = [];
+  }
+
+  async start() {
+    const { viewport = '1280x800', storage, profile } = this.options;
     const [width, height] = viewport.split('x').map(Number);
-    const server = await serve(site);
-    const browser = await chromium.launch({
+    const launching = {
       executablePath: chromiumPath,
       handleSIGTERM: false,
       // Colours as the page gives them, and sound before the first tap.
       args: ['--no-sandbox', '--force-color-profile=srgb', '--autoplay-policy=no-user-gesture-required'],
-    });
-    const context = await browser.newContext({
-      viewport: { width, height },
-      deviceScaleFactor: 1,
-      hasTouch: true,
-      acceptDownloads: true,
-    });
-    await context.addInitScript(initScript, { storage: storage || null });
-    const page = await context.newPage();
+    };
+    const contextOptions = { viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, acceptDownloads: true };
+    if (profile) {
+      this.browser = null;
+      this.context = await chromium.launchPersistentContext(profile, { ...launching, ...contextOptions });
+    } else {
+      this.browser = await chromium.launch(launching);
+      this.context = await this.browser.newContext(contextOptions);
+    }
+    await this.context.addInitScript(initScript, { storage: storage || null });
+    this.page = this.context.pages()[0] || (await this.context.newPage());
     // A part that never shows fails the action instead of holding the test up.
-    page.setDefaultTimeout(15000);
-    const cdp = await context.newCDPSession(page);
+    this.page.setDefaultTimeout(15000);
+    this.page.on('pageerror', (error) => this.errors.push(String(error)));
+    this.cdp = await this.context.newCDPSession(this.page);
+    this.fingers = [];
     // A full disk, as the browser's own quota gives it: room for the empty database only.
     if (storage === 'full') {
-      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(server.url).origin, quotaSize: 16384 });
+      await this.cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(this.server.url).origin, quotaSize: 16384 });
     }
-    return new WebPage(server, browser, context, page, cdp);
   }
 
-  constructor(server, browser, context, page, cdp) {
-    Object.assign(this, { server, browser, context, page, cdp });
-    this.fingers = [];
-    this.errors = [];
-    page.on('pageerror', (error) => this.errors.push(String(error)));
+  // The browser closed and started again on its profile; the page opened afresh.
+  async restart() {
+    if (!this.options.profile) throw new Error('a restart needs a profile');
+    await this.context.close();
+    await this.start();
+    await this.open();
   }
 
   async close() {
-    await this.browser.close().catch(() => {});
+    await (this.browser || this.context).close().catch(() => {});
     await this.server.close();
   }
 

@@ -2,8 +2,9 @@
 # Pictures kept by the browser's page: a box drawn and saved as ART; the four files the page
 # keeps in IndexedDB are byte for byte the ones quortel-replay's SAVE writes. The page
 # reloaded starts afresh and LOAD, its name typed on the on-screen keyboard, brings the
-# picture back; reloaded again with no network (the server gone, the browser offline) the
-# page still opens from its service worker and LOAD still works.
+# picture back, and so it does after the browser is closed and started again; reloaded with no
+# network (the server gone, the browser offline) the page still opens from its service worker
+# and LOAD still works.
 #
 #   pictures.sh REPLAY DRAW COMPARE PICTURES SITE
 #
@@ -47,7 +48,7 @@ replay_scenario draw_and_save
 replay_scenario load_again
 cmp -s "$replayed/drawn.png" "$replayed/loaded_canvas.png" || fail "the replay's LOAD did not bring ART back"
 
-start_web_run
+start_web_run --profile "$work/profile"
 draw_and_save
 mkdir -p "$work/stored"
 stored_files "$work/stored"
@@ -61,9 +62,11 @@ done
 
 web reload
 load_again
+web restart
+load_again
 web offline
 web reload
 web worker
 [ "$web_reply" = yes ] || fail "no service worker serves the page offline"
 load_again
-echo "PASSED: SAVE into IndexedDB, LOAD after a reload and offline"
+echo "PASSED: SAVE into IndexedDB, LOAD after a reload, a browser restart and offline"
