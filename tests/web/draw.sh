@@ -2,8 +2,8 @@
 # Drawing in the browser's page with the mouse and with fingers, against quortel-replay doing
 # the same with the mouse: a finger's tap chooses the line tool; a line drawn with a finger is
 # the line the mouse draws, even when the finger moves as soon as it lands; two fingers
-# together take it back, so does the middle button, and so does Ctrl+Z held down; the
-# finger's right button beside the picture leaves the tool.
+# together (or the second 40 ms after the first) take it back, so does the middle button, and
+# so does Ctrl+Z held down; the finger's right button beside the picture leaves the tool.
 #
 #   draw.sh REPLAY DRAW COMPARE PICTURES SITE
 #
@@ -54,7 +54,8 @@ scenario() {
   # A finger that moves as soon as it lands still starts its line where it landed.
   finger_drag "${second[@]}" 0
   moment_again second
-  two_finger_tap "${second[2]}" "${second[3]}" 200 100
+  # The second finger a little after the first, as hands put them down.
+  two_finger_tap "${second[2]}" "${second[3]}" 200 100 0.04
   back_to_first
 
   right_button_tap

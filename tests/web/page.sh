@@ -140,13 +140,19 @@ finger_drag() {
   sleep 0.1
 }
 
-# Two fingers put down together at (x, y) and (x2, y2), held, lifted together: undo.
+# Two fingers put down together at (x, y) and (x2, y2), the second GAP seconds after the
+# first (0: at once), held, lifted together: undo. Usage: two_finger_tap X Y X2 Y2 [GAP]
 two_finger_tap() {
   if [ $play_mode = replay ]; then
     emit "press both" "wait 100" "release both" "wait 1000"
-  else
-    fingers 0.3 "$@"
+    return
   fi
+  if [ "${5:-0}" != 0 ]; then
+    [ $play_mode = web ] || fail "the window has no touch screen"
+    web touch "$1" "$2"
+    sleep "$5"
+  fi
+  fingers 0.3 "${@:1:4}"
 }
 
 # The right button by the finger's button beside the picture: leaves a tool.
