@@ -1,7 +1,8 @@
 # Sourced by the browser's end-to-end scripts after tests/e2e/real_window.sh and actions.sh:
 # the page in headless chromium through driver.mjs, waiting for the page to show a shot, and
-# the actions only a touch screen has. The caller sets site (the built site's folder) and
-# compare, and uses setup_scenario, so work, fail and the clean-up are there.
+# the actions only a touch screen or a tablet has. The caller sets replay, draw, compare,
+# pictures and site (the built site's folder) and starts with setup_web_scenario, which gives
+# work, fail and the clean-up.
 
 web_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -23,8 +24,8 @@ setup_web_scenario() {
   setup_scenario "web-$1"
 }
 
-# Starts the driver with its options (--viewport, --storage) and opens the page; the driver
-# is app_pid, so the scenario's clean-up ends it, and it ends chromium.
+# Starts the driver with its options (--viewport, --storage, --profile) and opens the page;
+# the driver is app_pid, so the scenario's clean-up ends it, and it ends chromium.
 start_web_run() {
   cd "$real" || exit 1
   mkfifo "$work/web.in" "$work/web.out"
