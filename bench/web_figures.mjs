@@ -79,12 +79,24 @@ async function load(web, act) {
   const browser = await web.browser.newBrowserCDPSession();
   await cdp.send('Performance.enable', { timeDomain: 'timeTicks' });
   const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const cpu = async () => (await browser.send('SystemInfo.getProcessInfo')).processInfo.reduce((sum, p) => sum + p.cpuTime, 0);
+  // CPU seconds by kind of process (browser, renderer, gpu, utility).
+  const cpu = async () => {
+    const byType = {};
+    for (const p of (await browser.send('SystemInfo.getProcessInfo')).processInfo) byType[p.type] = (byType[p.type] || 0) + p.cpuTime;
+    return byType;
+  };
   const [m0, c0] = [await metrics(), await cpu()];
   await act();
   const [m1, c1] = [await metrics(), await cpu()];
   const elapsed = m1.Timestamp - m0.Timestamp;
-  return { busy: (100 * (m1.TaskDuration - m0.TaskDuration)) / elapsed, cpu: (100 * (c1 - c0)) / elapsed };
+  const share = (type) => (100 * ((c1[type] || 0) - (c0[type] || 0))) / elapsed;
+  const types = Object.keys(c1).sort();
+  return {
+    busy: (100 * (m1.TaskDuration - m0.TaskDuration)) / elapsed,
+    cpu: types.reduce((sum, type) => sum + share(type), 0),
+    // Utility processes by their service's first word (audio, network, storage); idle ones left out.
+    parts: types.filter((type) => share(type) >= 0.05).map((type) => `${type.split('.')[0]} ${share(type).toFixed(1)}`).join(', '),
+  };
 }
 
 // Across the canvas and back, row after row, as the desktop's stroke goes.
@@ -190,8 +202,9 @@ const presses = await pressLatencies(web);
 await web.close();
 
 console.log(`${viewport} page       main thread busy   browser CPU (all processes, % of a core)`);
-console.log(`at rest             ${rest.busy.toFixed(1).padStart(6)} %         ${rest.cpu.toFixed(1).padStart(6)} %`);
-console.log(`brush stroke        ${drawing.busy.toFixed(1).padStart(6)} %         ${drawing.cpu.toFixed(1).padStart(6)} %`);
+for (const [what, m] of [['at rest', rest], ['brush stroke', drawing]]) {
+  console.log(`${what.padEnd(20)}${m.busy.toFixed(1).padStart(6)} %         ${m.cpu.toFixed(1).padStart(6)} % (${m.parts})`);
+}
 const desk = desktop();
 if (desk) console.log(`desktop window 1280x960, same stroke: program ${desk[0]} %, Xvfb ${desk[1]} %, ${desk[2]} moves/s`);
 else console.log('desktop window: not measured (scripts/build release; Xvfb and xdotool)');
