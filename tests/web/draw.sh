@@ -5,8 +5,10 @@
 # together (or the second 40 ms after the first) take it back, so does the middle button, and
 # so does Ctrl+Z held down; the finger's right button beside the picture leaves the tool.
 #
-#   draw.sh REPLAY DRAW COMPARE PICTURES SITE
+#   draw.sh REPLAY DRAW COMPARE PICTURES SITE [DRIVER_OPTION]...
 #
+# DRIVER_OPTIONs give the page another screen, as --viewport 768x1024 --scale 2 a tablet held
+# upright.
 # Exits 77 (skipped) when chromium, the driver's packages or the site are missing. Set
 # QUORTEL_E2E_KEEP=DIR to keep the shots and screenshots there.
 set -uo pipefail
@@ -55,7 +57,7 @@ scenario() {
   finger_drag "${second[@]}" 0
   moment_again second
   # The second finger a little after the first, as hands put them down.
-  two_finger_tap "${second[2]}" "${second[3]}" 200 100 0.04
+  two_finger_tap "${second[2]}" "${second[3]}" 200 100 40
   back_to_first
 
   right_button_tap
@@ -63,6 +65,6 @@ scenario() {
 }
 replay_scenario scenario
 
-start_web_run
+start_web_run "${@:6}"
 scenario
 echo "PASSED: mouse and finger lines, undo by two fingers, the middle button and Ctrl+Z"

@@ -2,14 +2,16 @@
 // standard input, each answered by one line, "ok" and what it gives, or "error" and why, when
 // it is done. Picture pixels throughout; the page is served from SITE on a free port.
 //
-//   node driver.mjs --site SITE [--viewport WxH] [--storage refused|full] [--profile DIR]
+//   node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full]
+//                   [--profile DIR]
 //
 // Actions:
 //   open | reload | offline          the page (offline: no server and no network after it)
 //   restart                          the browser closed and started again on its --profile
 //   move X Y                         the mouse to picture pixel X, Y
 //   down|up left|right|middle        a mouse button
-//   touch [X Y]...                   the fingers on the screen now (none: all lifted)
+//   touch [+MS] [X Y]...             the fingers on the screen now (none: all lifted); +MS:
+//                                    fingers added come down one after another, MS apart
 //   key NAME | keydown NAME | keyup NAME   a key by its DOM name (Enter, Control, z)
 //   type TEXT                        typed, a tenth of a second a key
 //   insert TEXT                      as an on-screen keyboard types it: no key events
@@ -32,7 +34,7 @@ import { WebPage, parts } from './page.mjs';
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 if (!options.site) {
-  console.error('usage: node driver.mjs --site SITE [--viewport WxH] [--storage refused|full] [--profile DIR]');
+  console.error('usage: node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full] [--profile DIR]');
   process.exit(2);
 }
 
@@ -76,11 +78,12 @@ const actions = {
   move: (x, y) => web.move(number(x), number(y)),
   down: (b) => web.page.mouse.down({ button: button(b) }),
   up: (b) => web.page.mouse.up({ button: button(b) }),
-  touch: (...xy) => {
-    if (xy.length % 2) throw new Error('touch takes X Y pairs');
+  touch: (...words) => {
+    const stagger = words[0]?.startsWith('+') ? number(words.shift().slice(1)) : 0;
+    if (words.length % 2) throw new Error('touch takes X Y pairs');
     const points = [];
-    for (let i = 0; i < xy.length; i += 2) points.push([number(xy[i]), number(xy[i + 1])]);
-    return web.touch(points);
+    for (let i = 0; i < words.length; i += 2) points.push([number(words[i]), number(words[i + 1])]);
+    return web.touch(points, stagger);
   },
   key: (name) => web.page.keyboard.press(name),
   keydown: (name) => web.page.keyboard.down(name),

@@ -100,8 +100,9 @@ export function fitPicture(width, height) {
 }
 
 export class WebPage {
-  // Options: site (folder), viewport ("WxH"), storage ("refused", "full" or unset), profile
-  // (a folder that keeps the browser's profile, so that it can be restarted with it).
+  // Options: site (folder), viewport ("WxH" in CSS pixels), scale (device pixels to a CSS
+  // pixel, 1), storage ("refused", "full" or unset), profile (a folder that keeps the
+  // browser's profile, so that it can be restarted with it).
   static async launch(options = {}) {
     const web = new WebPage(await serve(options.site), options);
     await web.start();
@@ -116,13 +117,14 @@ export class WebPage {
   async start() {
     const { viewport = '1280x800', storage, profile } = this.options;
     const [width, height] = viewport.split('x').map(Number);
+    this.scale = Number(this.options.scale || 1);
     const launching = {
       executablePath: chromiumPath,
       handleSIGTERM: false,
       // Colours as the page gives them, and sound before the first tap.
       args: ['--no-sandbox', '--force-color-profile=srgb', '--autoplay-policy=no-user-gesture-required'],
     };
-    const contextOptions = { viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, acceptDownloads: true };
+    const contextOptions = { viewport: { width, height }, deviceScaleFactor: this.scale, hasTouch: true, acceptDownloads: true };
     if (profile) {
       this.browser = null;
       this.context = await chromium.launchPersistentContext(profile, { ...launching, ...contextOptions });
@@ -179,23 +181,22 @@ export class WebPage {
     await this.context.setOffline(true);
   }
 
-  // The canvas's box on the page, in CSS pixels (the screenshot's pixels too, at scale 1).
+  // The canvas's box in device pixels (the screenshot's): where the page puts it, and the size
+  // of its pixels, which the picture is fitted into.
   async canvasBox() {
     const box = await this.page.locator(parts.canvas).boundingBox();
     if (!box) throw new Error('the canvas is not shown');
-    return {
-      left: Math.round(box.x), top: Math.round(box.y),
-      width: Math.round(box.width), height: Math.round(box.height),
-    };
+    const size = await this.page.locator(parts.canvas).evaluate((canvas) => [canvas.width, canvas.height]);
+    return { left: Math.round(box.x * this.scale), top: Math.round(box.y * this.scale), width: size[0], height: size[1] };
   }
 
-  // The page point over the centre of picture pixel (x, y).
+  // The page point (CSS pixels) over the centre of picture pixel (x, y).
   async pointOf(x, y) {
     const box = await this.canvasBox();
     const fit = fitPicture(box.width, box.height);
     return {
-      x: box.left + fit.left + ((2 * x + 1) * fit.width) / 640,
-      y: box.top + fit.top + ((2 * y + 1) * fit.height) / 400,
+      x: (box.left + fit.left + ((2 * x + 1) * fit.width) / 640) / this.scale,
+      y: (box.top + fit.top + ((2 * y + 1) * fit.height) / 400) / this.scale,
     };
   }
 
@@ -205,18 +206,26 @@ export class WebPage {
   }
 
   // Fingers on the screen now, at picture pixels [[x, y], ...]; none lifts them all. One event
-  // per change, as a touch screen sends them.
-  async touch(points) {
+  // per change, as a touch screen sends them; fingers added are put down one after the other,
+  // STAGGER milliseconds apart (the points worked out first, so the gaps are as asked).
+  async touch(points, stagger = 0) {
     const touchPoints = [];
     for (const [i, [x, y]] of points.entries()) {
       const point = await this.pointOf(x, y);
       touchPoints.push({ x: point.x, y: point.y, id: i, radiusX: 4, radiusY: 4, force: 1 });
     }
-    let type = 'touchMove';
-    if (points.length === 0) type = 'touchEnd';
-    else if (points.length > this.fingers.length) type = 'touchStart';
-    else if (points.length < this.fingers.length) throw new Error('lift all fingers at once');
-    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    if (points.length === 0) {
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints });
+    } else if (points.length < this.fingers.length) {
+      throw new Error('lift all fingers at once');
+    } else if (points.length === this.fingers.length) {
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints });
+    } else {
+      for (let n = stagger > 0 ? this.fingers.length + 1 : points.length; n <= points.length; ++n) {
+        if (n > this.fingers.length + 1) await new Promise((resolve) => setTimeout(resolve, stagger));
+        await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touchPoints.slice(0, n) });
+      }
+    }
     this.fingers = points;
   }
 

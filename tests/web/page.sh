@@ -97,7 +97,8 @@ web_gesture() {
 
 # Fingers. In the replay one finger is the left button and two are both.
 
-# In the page: fingers put down on the picture pixels X Y [X Y], held HOLD seconds, lifted.
+# In the page: fingers put down on the picture pixels X Y [X Y] (touch's words), held HOLD
+# seconds, lifted.
 fingers() {
   local hold=$1
   shift
@@ -141,19 +142,14 @@ finger_drag() {
   sleep 0.1
 }
 
-# Two fingers put down together at (x, y) and (x2, y2), the second GAP seconds after the
-# first (0: at once), held, lifted together: undo. Usage: two_finger_tap X Y X2 Y2 [GAP]
+# Two fingers put down together at (x, y) and (x2, y2), the second GAP ms after the first (0:
+# at once), held, lifted together: undo. Usage: two_finger_tap X Y X2 Y2 [GAP]
 two_finger_tap() {
   if [ $play_mode = replay ]; then
     emit "press both" "wait 100" "release both" "wait 1000"
-    return
+  else
+    fingers 0.3 "+${5:-0}" "${@:1:4}"
   fi
-  if [ "${5:-0}" != 0 ]; then
-    [ $play_mode = web ] || fail "the window has no touch screen"
-    web touch "$1" "$2"
-    sleep "$5"
-  fi
-  fingers 0.3 "${@:1:4}"
 }
 
 # The right button by the finger's button beside the picture: leaves a tool.

@@ -4,12 +4,16 @@
 if(TARGET compare-screenshot)
   set(QUORTEL_WEB_SITE ${PROJECT_SOURCE_DIR}/build/web/site CACHE PATH
       "The built web site the browser tests open")
-  set(web_tests intro draw pictures share storage_refused storage_full)
+  set(web_tests intro draw draw_tablet pictures share storage_refused storage_full)
   foreach(test ${web_tests})
     set(script ${test})
     set(extra)
     if(test STREQUAL share)
       set(extra $<TARGET_FILE:quortel-import> $<TARGET_FILE:quortel-export>)
+    elseif(test STREQUAL draw_tablet)
+      # Upright, the buttons below the picture, two device pixels to a CSS pixel.
+      set(script draw)
+      set(extra --viewport 768x1024 --scale 2)
     elseif(test MATCHES "^storage_(.*)")
       set(script storage)
       set(extra ${CMAKE_MATCH_1})
