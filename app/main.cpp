@@ -1,17 +1,19 @@
-// Quortel Paint: installs its host, keeps the unsaved picture for the next start, runs the
-// program, and turns its end into an exit status.
+// Quortel Paint: reads its settings, installs its host, keeps the unsaved picture for the next
+// start, runs the program, and turns its end into an exit status.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/failure.h"
 #include "host_machine.h"
 #include "machine/machine.h"
 #include "program/program.h"
 #include "program/recovery.h"
+#include "settings/options.h"
 
 namespace {
 
@@ -31,33 +33,22 @@ void KeepUnsavedPictures() {
 
 }  // namespace
 
-namespace {
-
-constexpr int kUsageStatus = 2;
-
-// The one argument is a picture's plane file to open after the intro, as a double-click on it
-// gives. Words starting with "-" are kept for options.
-bool ReadPictureArgument(int argc, char** argv, std::optional<std::string>& picture) {
-  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-    std::fprintf(stderr, "usage: quortel-paint [NAME0.GRA]\n");
-    return false;
-  }
-  if (argc == 2) picture = argv[1];
-  return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  std::optional<std::string> picture;
-  if (!ReadPictureArgument(argc, argv, picture)) return kUsageStatus;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  settings::Request request = settings::ReadRequest(args, settings::ProcessEnvironment());
+  if (const std::optional<int> status = settings::AnswerInstead(request)) return *status;
+  std::string why;
+  if (!settings::EnterPicturesFolder(request, why)) {
+    std::fprintf(stderr, "quortel-paint: cannot use the pictures folder %s\n", why.c_str());
+    return 1;
+  }
   int status = 0;
   // Only QUIT ends on purpose; every other end keeps the picture.
   bool deliberate = false;
   try {
     KeepUnsavedPictures();
-    app::InstallHostMachine();
-    program::RunProgram(picture);
+    app::InstallHostMachine(request.settings);
+    program::RunProgram(request.settings, request.picture);
   } catch (const core::ProgramEnd& end) {
     status = end.status;
     deliberate = end.deliberate;

@@ -7,8 +7,8 @@
 
 namespace app {
 
-void InstallHostMachine() {
-  machine::Install(std::make_unique<machine::SdlMachine>());
+void InstallHostMachine(const settings::Settings& chosen) {
+  machine::Install(std::make_unique<machine::SdlMachine>(chosen));
   machine::SdlMachine::SkipCleanupAtExit();
 }
 

@@ -6,17 +6,19 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "arguments/command_line.h"
 #include "exchange/output_file.h"
 #include "program/recovery.h"
 #include "replay/replay_run.h"
 #include "replay/replay_script.h"
+#include "settings/options.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quortel-replay [--sound-log FILE] [--frames DIR] [--state-dir DIR] SCRIPT\n"
+    "usage: quortel-replay [--sound-log FILE] [--frames DIR] [--state-dir DIR] [SETTING]... SCRIPT\n"
     "  Runs the program in the current directory until the script ends (status 0), the\n"
     "  program quits (prints \"quit\", status 0) or fails (its message, status 1).\n"
     "  SCRIPT lines, \"-\" reads standard input:\n"
@@ -32,16 +34,29 @@ constexpr const char* kUsage =
     "  --sound-log FILE  one line per sound entry started: step, frequency, steps, sound|gap\n"
     "  --frames DIR      every presented frame as DIR/000001.png, DIR/000002.png ...\n"
     "  --state-dir DIR   keeps the unsaved picture in DIR as the program does, and puts one\n"
-    "                    found there back at the start; the script's end is a closed window\n";
+    "                    found there back at the start; the script's end is a closed window\n"
+    "  SETTING           an option of quortel-paint's settings (--noquit, --start-blank ...);\n"
+    "                    those of the window (--fullscreen, --grab, --nosound) and --savedir\n"
+    "                    change nothing: the run is headless, in the current directory\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using arguments::Printable;
   std::string soundLog, frames, stateDir, scriptPath;
+  const std::vector<std::string> args(argv, argv + argc);
+  settings::Settings chosen;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((arg == "--sound-log" || arg == "--frames") && i + 1 < argc && *argv[i + 1] != '\0') {
+    size_t at = static_cast<size_t>(i);
+    std::string wrong;
+    if (settings::TakeSettingOption(args, at, chosen, wrong)) {
+      if (!wrong.empty()) {
+        std::fprintf(stderr, "quortel-replay: %s\n", wrong.c_str());
+        return arguments::ShowUsage(kUsage, false);
+      }
+      i = static_cast<int>(at);
+    } else if ((arg == "--sound-log" || arg == "--frames") && i + 1 < argc && *argv[i + 1] != '\0') {
       (arg == "--sound-log" ? soundLog : frames) = argv[++i];
     } else if (arg == "--state-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
       stateDir = argv[++i];
@@ -98,7 +113,7 @@ int main(int argc, char** argv) {
   }
   replay::ReplayMachine& host = replay::PrepareRun(std::move(script));
   if (!frames.empty()) host.WriteFramesTo(frames);
-  const replay::RunOutcome outcome = replay::RunReplay(host);
+  const replay::RunOutcome outcome = replay::RunReplay(host, chosen);
   program::DisableRecovery();
   if (!soundLog.empty()) {
     std::ostringstream lines;

@@ -1,7 +1,8 @@
 # What cmake --install puts where: the program (beside its own files, not on the PATH: it runs in
-# a folder holding its intro pictures), the intro pictures, the icon, the desktop entry, the
-# AppStream data, the picture type and its thumbnailer entry, and the launcher `quortel`, which
-# gives each user a pictures folder of their own and starts the program there.
+# a folder holding its intro pictures), the intro pictures, the manual pages, the icon, the
+# desktop entry, the AppStream data, the picture type and its thumbnailer entry, and the
+# launcher `quortel`, which gives each user a pictures folder of their own and starts the
+# program there.
 if(NOT TARGET quortel-paint)
   return()
 endif()
@@ -69,6 +70,15 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/${quortel_id}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${quortel_id}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${quortel_id}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual pages, dated and versioned with the release.
+set(man_pages)
+foreach(page quortel quortel-export quortel-import quortel-thumbnail)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1
+                 @ONLY)
+  list(APPEND man_pages ${CMAKE_BINARY_DIR}/man/${page}.1)
+endforeach()
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Pictures the desktop knows: their type by name and first bytes, and their previews.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quortel-paint.xml

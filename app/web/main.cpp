@@ -8,14 +8,17 @@
 #include "machine/machine.h"
 #include "machine/web/page.h"
 #include "program/program.h"
+#include "settings/settings.h"
 
 int main() {
   int status = 0;
   std::string message;
+  // The page has no settings of its own yet: it runs as the program does with none.
+  const settings::Settings chosen;
   try {
-    app::InstallHostMachine();
+    app::InstallHostMachine(chosen);
     quortel_page_started();
-    program::RunProgram();
+    program::RunProgram(chosen);
   } catch (const core::ProgramEnd& end) {
     status = end.status;
   } catch (const core::Failure& failure) {

@@ -7,6 +7,6 @@
 
 namespace app {
 
-void InstallHostMachine() { machine::Install(std::make_unique<machine::WebMachine>()); }
+void InstallHostMachine(const settings::Settings& /*chosen: the page's machine has none*/) { machine::Install(std::make_unique<machine::WebMachine>()); }
 
 }  // namespace app

@@ -1,6 +1,9 @@
 // Pixels, lines, box outlines and filled boxes, with the page clipping.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 #include "core/failure.h"
@@ -63,48 +66,72 @@ bool ClipToPage(Segment& s) {
   }
 }
 
-// Plots a clipped line from its left end (xs, ys), dx right and ady up or down (sy). The
-// minor axis steps as soon as the true line is a quarter pixel past the current one; the
-// error term's sign is a coin toss for most slopes, so it steps without a branch.
-// A line that runs across puts most pixels in the byte of the one before, and reading back a
-// byte just stored waits for the store: so its pixels are gathered a byte at a time. A line
-// that runs down is in a new byte at every pixel.
-template <bool kStyled>
-void WalkSegment(Page& page, int xs, int ys, int dx, int ady, int sy, ColourIndex colour,
-                 uint16_t style, int& step) {
-  int count = step;
-  const int rowStep = sy * kRowBytes;
-  int x = xs, row = ys * kRowBytes;
-  auto shown = [&] { return !kStyled || (style & (0x8000u >> (count++ & 15))); };
-  if (ady < dx) {
-    int current = row + (x >> 3);
-    unsigned bits = 0;
-    int e = 4 * ady - dx;
-    for (int k = 0; k <= dx; ++k, ++x) {
-      if (shown()) {
-        const int byte = row + (x >> 3);
-        if (byte != current) {
-          PutPixelBits(page, current, static_cast<uint8_t>(bits), colour);
-          current = byte;
-          bits = 0;
-        }
-        bits |= 0x80u >> (x & 7);
-      }
-      const bool minor = e >= 0;
-      row += minor ? rowStep : 0;
-      e += minor ? 4 * ady - 4 * dx : 4 * ady;
-    }
-    PutPixelBits(page, current, static_cast<uint8_t>(bits), colour);
-  } else {
-    int e = 4 * dx - ady;
-    for (int k = 0; k <= ady; ++k, row += rowStep) {
-      if (shown()) PutPixelBits(page, row + (x >> 3), static_cast<uint8_t>(0x80u >> (x & 7)), colour);
-      const bool minor = e >= 0;
-      x += minor;
-      e += minor ? 4 * dx - 4 * ady : 4 * dx;
-    }
+// Offsets along the minor axis of a clipped line's pixels, k = 0, 1, ... of the major axis:
+// floor(k * minor / major + 3/4), kept in 32.32 fixed point. Each exact value is a multiple
+// of 1/(4 * major); the slope is rounded up, so the fixed-point value is never behind and is
+// ahead by less than 320 units of 2^-32, too little to reach the next whole number. Stepping
+// so costs one addition and no branch, where the error term's sign is a coin toss.
+constexpr uint64_t kThreeQuarters = 3ull << 30;
+constexpr uint64_t FixedRatioUp(int numerator, int denominator) {
+  return ((static_cast<uint64_t>(numerator) << 32) + denominator - 1) / denominator;
+}
+class MinorOffsets {
+ public:
+  MinorOffsets(int minor, int major) : step_(major > 0 ? FixedRatioUp(minor, major) : 0) {}
+  int Next() {
+    const int offset = static_cast<int>(at_ >> 32);
+    at_ += step_;
+    return offset;
   }
-  step = count;
+
+ private:
+  uint64_t at_ = kThreeQuarters;
+  const uint64_t step_;
+};
+
+// A steep line (from its left end (xs, ys), dx across, ady rows up or down as sy) is in a new
+// byte at every pixel: one store per plane, compiled for the colour so each is an OR or an AND.
+template <ColourIndex kColour>
+void WalkSteep(Page& page, int xs, int ys, int dx, int ady, int sy) {
+  MinorOffsets offsets(dx, ady);
+  const int rowStep = sy * kRowBytes;
+  int row = ys * kRowBytes;
+  for (int k = 0; k <= ady; ++k, row += rowStep) {
+    const int x = xs + offsets.Next();
+    PutPixelBits<kColour>(page, row + (x >> 3), static_cast<uint8_t>(0x80u >> (x & 7)));
+  }
+}
+
+// A flat line (0 < ady < dx) is one run of pixels per row, painted many pixels at a time. Row
+// r's run ends at the last pixel whose offset is still r: floor((4r * dx + dx - 1) / (4 * ady)),
+// stepped in fixed point as above.
+void FillFlat(Page& page, int xs, int ys, int dx, int ady, int sy, ColourIndex colour) {
+  std::array<RowRun, kHeight> runs;
+  const uint64_t step = FixedRatioUp(dx, ady);
+  uint64_t end = FixedRatioUp(dx - 1, 4 * ady);
+  // The runs go top to bottom, so a rising line fills them from the far end.
+  RowRun* run = sy > 0 ? runs.data() : runs.data() + ady;
+  int x0 = xs;
+  for (int r = 0; r < ady; ++r, run += sy, end += step) {
+    const int x1 = xs + static_cast<int>(end >> 32);
+    *run = {static_cast<int16_t>(x0), static_cast<int16_t>(x1)};
+    x0 = x1 + 1;
+  }
+  *run = {static_cast<int16_t>(x0), static_cast<int16_t>(xs + dx)};
+  FillRowRuns(page, sy > 0 ? ys : ys - ady, std::span(runs.data(), ady + 1), colour);
+}
+
+// A styled line goes a pixel at a time; `step` counts the pixels visited.
+void WalkStyled(Page& page, int xs, int ys, int dx, int ady, int sy, ColourIndex colour,
+                uint16_t style, int& step) {
+  const bool flat = ady < dx;
+  const int major = flat ? dx : ady;
+  MinorOffsets offsets(flat ? ady : dx, major);
+  for (int k = 0; k <= major; ++k) {
+    const int offset = offsets.Next();
+    if (style & (0x8000u >> (step++ & 15)))
+      PutPixel(page, xs + (flat ? k : offset), ys + sy * (flat ? offset : k), colour);
+  }
 }
 
 // Draws one clipped line; `step` counts visited pixels so a style runs on across box edges.
@@ -121,15 +148,15 @@ void DrawSegment(Page& page, Point a, Point b, ColourIndex colour, uint16_t styl
   const int sy = ye >= ys ? 1 : -1;
   const int ady = std::abs(ye - ys);
 
-  if (style == 0xFFFF && ady == 0) {
+  // A solid style is the same for every edge of a box, so the count of pixels is not kept.
+  if (style != 0xFFFF) {
+    WalkStyled(page, xs, ys, dx, ady, sy, colour, style, step);
+  } else if (ady == 0) {
     FillRun(page, ys, xs, xe, colour);
-    step += dx + 1;
-    return;
-  }
-  if (style == 0xFFFF) {
-    WalkSegment<false>(page, xs, ys, dx, ady, sy, colour, style, step);
+  } else if (ady < dx) {
+    FillFlat(page, xs, ys, dx, ady, sy, colour);
   } else {
-    WalkSegment<true>(page, xs, ys, dx, ady, sy, colour, style, step);
+    WithColourConstant(colour, [&](auto c) { WalkSteep<c()>(page, xs, ys, dx, ady, sy); });
   }
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "settings/settings.h"
+
 namespace program {
 
 // The mode, the glyphs, the intro, the cleared pages and the white canvases, the main screen
@@ -28,10 +30,11 @@ void ResetRun();
 // names no picture, or files LOAD cannot read, get LOAD's answer to a failure.
 void OpenPictureFile(const std::string& path);
 
-// Start-up, the recovered picture put in place (when recovery is on), the picture file given
-// opened, then the main loop. Never returns: the run ends by throwing core::ProgramEnd (QUIT,
-// the window closed) or core::Failure (a fault nothing catches, such as a missing intro
-// picture).
-[[noreturn]] void RunProgram(const std::optional<std::string>& pictureFile = std::nullopt);
+// Start-up, the recovered picture put in place (when recovery is on and not --start-blank),
+// the picture file given opened, then the main loop. Never returns: the run ends by throwing
+// core::ProgramEnd (QUIT, the window closed) or core::Failure (a fault nothing catches, such
+// as a missing intro picture).
+[[noreturn]] void RunProgram(const settings::Settings& chosen,
+                             const std::optional<std::string>& pictureFile = std::nullopt);
 
 }  // namespace program

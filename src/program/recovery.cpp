@@ -168,11 +168,12 @@ void DisarmRecovery() {
   State().kept.reset();
 }
 
-void RecoverPicture() {
+void RecoverPicture(bool putBack) {
   Recovery& r = State();
   if (!r.writer) return;
   r.kept.reset();
-  if (const std::optional<RecoveryCopy> copy = r.writer->Folder().Read();
+  if (const std::optional<RecoveryCopy> copy =
+          putBack ? r.writer->Folder().Read() : std::nullopt;
       copy && WorthRecovering(*copy)) {
     // As LOAD leaves it: the picture on its page, an undo that brings back white.
     display::Page& page = display::State().pages[kPicturePage];

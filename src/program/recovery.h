@@ -70,8 +70,8 @@ bool RecoveryEnabled();
 void DisarmRecovery();
 
 // After start-up: the copy put in place as LOAD would put its picture, with its name, still
-// marked changed; from here on settled changes are kept.
-void RecoverPicture();
+// marked changed (unless not `putBack`); from here on settled changes are kept.
+void RecoverPicture(bool putBack = true);
 
 // The end of a run. A deliberate end (QUIT) leaves nothing to recover; any other end writes
 // the picture as it stands. Waits until the disk has it; does nothing before RecoverPicture.

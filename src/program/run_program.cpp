@@ -4,18 +4,21 @@
 #include "machine/machine.h"
 #include "pictures/pictures.h"
 #include "program/recovery.h"
+#include "shell/shell.h"
 #include "sound/sound.h"
 
 namespace program {
 
-void RunProgram(const std::optional<std::string>& pictureFile) {
+void RunProgram(const settings::Settings& chosen, const std::optional<std::string>& pictureFile) {
+  shell::State().quitEndsProgram = !chosen.noQuit;
   // The speaker's timer works off the sound queue from the first tune on.
   machine::Host().SetStepTimerHandler(&sound::Player());
   // A save cut short last time is finished or undone before any picture is read.
   pictures::RecoverFileSets();
   StartUp();
-  // An unsaved picture from an earlier run comes back onto the main screen.
-  RecoverPicture();
+  // An unsaved picture from an earlier run comes back onto the main screen, unless a blank
+  // start is asked for; this run's picture then takes its place as usual.
+  RecoverPicture(!chosen.startBlank);
   // A picture file given (a double-click on it) is opened as LOAD would, over it.
   if (pictureFile) OpenPictureFile(*pictureFile);
   // Start-up ends by showing the pointer.

@@ -19,12 +19,12 @@ ReplayMachine& PrepareRun(Script script) {
   return host;
 }
 
-RunOutcome RunReplay(ReplayMachine& host) {
+RunOutcome RunReplay(ReplayMachine& host, const settings::Settings& chosen) {
   if (&machine::Host() != &host) throw std::logic_error("the replay machine is not installed");
   RunOutcome outcome;
   bool deliberate = false;
   try {
-    program::RunProgram();
+    program::RunProgram(chosen);
   } catch (const ScriptOver&) {
     outcome.end = RunEnd::ScriptOver;
   } catch (const core::ProgramEnd& end) {

@@ -9,6 +9,7 @@
 #include "machine/headless/headless_machine.h"
 #include "replay/replay_machine.h"
 #include "replay/replay_script.h"
+#include "settings/settings.h"
 
 namespace replay {
 
@@ -30,8 +31,10 @@ struct RunOutcome {
   std::string message;  // of a failure
 };
 
-// Runs the program in the current directory on `host` (installed by PrepareRun).
-RunOutcome RunReplay(ReplayMachine& host);
+// Runs the program in the current directory on `host` (installed by PrepareRun), as the
+// settings ask; those of the window (full screen, grab, sound) and the pictures folder change
+// nothing here.
+RunOutcome RunReplay(ReplayMachine& host, const settings::Settings& chosen = {});
 
 // One line per entry that started: its step, frequency, steps, and "sound" or "gap".
 void WriteSoundLog(const std::vector<machine::RecordedEntry>& log, std::ostream& out);

@@ -17,6 +17,8 @@ struct Settings {
   bool startBlank = false;     // no recovered picture at start
   bool smoothStrokes = false;  // a jump between two pointer reads is walked along its line
   int chordWaitMs = 0;         // a first button waits this long for the other; 0 waits not
+
+  bool operator==(const Settings&) const = default;
 };
 
 }  // namespace settings

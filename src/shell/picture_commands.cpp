@@ -132,6 +132,10 @@ void QuitCommand() {
   BeginButtonAction(Control::Quit);
   // Returns as the tune's closing rest begins, so that rest does not hold up the end.
   sound::PlayTune(kClosingTune);
+  if (!State().quitEndsProgram) {
+    ReturnToMainScreen();
+    return;
+  }
   throw core::ProgramEnd{.status = 0, .deliberate = true};
 }
 

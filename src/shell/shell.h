@@ -25,6 +25,7 @@ struct ShellState {
   int16_t brushShape = 0;     // BrushShape, 1-12; 0 only until the first status refresh
   core::Text pictureName;     // PictureName, up to seven characters
   GlyphTable glyphTable{};    // GlyphTable, filled once at start-up
+  bool quitEndsProgram = true;  // false for a kiosk (--noquit): QUIT goes back to the main screen
 };
 
 ShellState& State();
@@ -96,7 +97,9 @@ void LoadPicture(core::Text name);
 void PutLoadedPicture(Settled how);
 void NewCommand();
 void ClearCommand();
-[[noreturn]] void QuitCommand();  // ends the program with core::ProgramEnd
+// Ends the program with core::ProgramEnd; returns to the main screen, the tune played, when
+// QUIT may not end it.
+void QuitCommand();
 // Ten short tones of pseudo-random pitch from 50 to range + 49 Hz.
 void RandomBeeps(int range);
 // The answer to a failed SAVE or LOAD: two tones, then the main screen.

@@ -1,6 +1,8 @@
 // Lines and circles over random pages, in every colour, against a walk written for clarity: a
 // pixel at a time, each bit of each plane set on its own.
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "display_fixture.h"
 
@@ -88,6 +90,32 @@ TEST_F(DisplayTest, LinesOverNoiseMatchThePlainWalk) {
     ASSERT_TRUE(page == expected) << "(" << a.x << "," << a.y << ")-(" << b.x << "," << b.y
                                   << ") colour " << c << " style " << style;
   }
+}
+
+// The longest lines at every slope: from two corners to every pixel of the far edges, both
+// ways round, solid and styled, drawn one over another on one noisy page.
+TEST_F(DisplayTest, LongLinesMatchThePlainWalk) {
+  std::mt19937 random(31);
+  Page& page = ActivePageData();
+  FillWithNoise(page, random);
+  Page expected = page;
+  std::vector<std::pair<Point, Point>> lines;
+  for (const int16_t corner : {int16_t{0}, int16_t{kHeight - 1}}) {
+    for (int16_t y = 0; y < kHeight; ++y) lines.push_back({{0, corner}, {kWidth - 1, y}});
+    for (int16_t x = 0; x < kWidth; ++x)
+      lines.push_back({{0, corner}, {x, static_cast<int16_t>(kHeight - 1 - corner)}});
+  }
+  int c = 0;
+  for (const auto& [a, b] : lines)
+    for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, a}}) {
+      c = (c + 5) % 16;
+      const uint16_t style = c % 4 == 0 ? 0xE7F1 : 0xFFFF;
+      int step = 0;
+      WalkLine(expected, p, q, c, style, step);
+      DrawLine(p, q, c, style, LineKind::Line);
+      ASSERT_TRUE(page == expected) << "(" << p.x << "," << p.y << ")-(" << q.x << "," << q.y
+                                    << ") colour " << c << " style " << style;
+    }
 }
 
 // Circles on the page and across its edges, in every colour.

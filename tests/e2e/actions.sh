@@ -272,3 +272,15 @@ await_exit() {
   app_pid=
   [ $status = 0 ] || fail "the program ended with status $status after QUIT"
 }
+
+# Sends SIGNAL to the program and waits for it to end; fails unless it ends with status 0.
+await_end_by_signal() {
+  local status
+  kill -"$1" "$app_pid"
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on SIG$1"
+  wait "$app_pid"
+  status=$?
+  app_pid=
+  [ $status = 0 ] || fail "SIG$1 ended the program with status $status"
+}

@@ -32,5 +32,18 @@ if(TARGET quortel-paint)
                      $<TARGET_FILE:quortel-draw> $<TARGET_FILE:compare-screenshot>
                      ${QUORTEL_PICTURES_DIR} $<TARGET_FILE:close-window>)
     set_tests_properties(e2e_recovery PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+    # The settings of the window, bare and under a small window manager.
+    foreach(wm "" openbox)
+      set(name e2e_settings)
+      if(wm)
+        set(name e2e_settings_${wm})
+      endif()
+      add_test(NAME ${name}
+               COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/settings.sh
+                       $<TARGET_FILE:quortel-paint> $<TARGET_FILE:quortel-replay>
+                       $<TARGET_FILE:quortel-draw> $<TARGET_FILE:compare-screenshot>
+                       ${QUORTEL_PICTURES_DIR} $<TARGET_FILE:close-window> ${wm})
+      set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+    endforeach()
   endif()
 endif()

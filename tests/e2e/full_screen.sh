@@ -15,10 +15,8 @@ paint=$1 replay=$2 draw=$3 compare=$4 pictures=$5 wm=${6:-}
 
 . "$(dirname "$0")/real_window.sh"
 . "$(dirname "$0")/actions.sh"
-require_display_tools
-for tool in xwininfo $wm; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
-done
+# shellcheck disable=SC2086  # no window manager is no word
+require_display_tools xwininfo $wm
 setup_scenario "full-screen${wm:+-$wm}"
 
 # A screen of another shape than the window, so that full screen moves and letterboxes it.
@@ -35,27 +33,6 @@ scenario() {
 }
 replay_scenario scenario
 
-# The window's inside on the screen, as the X server has it: sets X, Y, WIDTH and HEIGHT.
-# (Under a window manager that adds a frame, xdotool's figures are off by the frame.)
-read_geometry() {
-  local info
-  info=$(xwininfo -id "$window") || fail "the window is gone"
-  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
-}
-
-# Waits up to 5 s for the window's inside to become GEOMETRY ("X Y WIDTH HEIGHT").
-await_geometry() {
-  for _ in $(seq 50); do
-    read_geometry
-    [ "$X $Y $WIDTH $HEIGHT" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the window is $WIDTH x $HEIGHT at $X,$Y, not $1 (x y width height)"
-}
-
 # The screen pixel at (x, y) of the last screenshot is black.
 black_at() {
   [ "$(convert "$work/screen.png" -format "%[fx:int(255*maxima)]" -crop "1x1+$1+$2" info:)" = 0 ] ||
@@ -70,12 +47,7 @@ pointer_pixel() {
 }
 
 start_display
-if [ -n "$wm" ]; then
-  "$wm" --startup "touch $work/wm-up" >"$work/wm.out" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do [ -e "$work/wm-up" ] && break; sleep 0.1; done
-  [ -e "$work/wm-up" ] || fail "$wm did not start: $(cat "$work/wm.out")"
-fi
+[ -z "$wm" ] || start_window_manager "$wm"
 cd "$real" || exit 1
 start_program "$real"
 read_geometry

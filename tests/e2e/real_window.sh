@@ -1,15 +1,20 @@
-# Sourced by the end-to-end scripts: what they need installed, a private X display, the
-# program in its window, the window point over a picture pixel, and waiting for a screen. The
-# caller defines `fail`, `work` and `paint` (and `pictures` and `draw` for the intro pictures,
-# `compare` for a screen), and ends the processes in app_pid and xvfb_pid when it exits.
+# Sourced by the end-to-end scripts: what they need installed, a private X display (and a
+# window manager on it), the program in its window and the window's geometry, the window point
+# over a picture pixel, and waiting for a screen. The caller defines `fail`, `work` and `paint`
+# (and `pictures` and `draw` for the intro pictures, `compare` for a screen), and ends the
+# processes in app_pid and xvfb_pid when it exits.
 
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing, or any TOOL named.
+# Usage: require_display_tools [TOOL]...
 require_display_tools() {
   for tool in Xvfb xdotool import; do
     if ! command -v "$tool" >/dev/null; then
       echo "SKIPPED: $tool is not installed (Debian: xvfb, xdotool, imagemagick)"
       exit 77
     fi
+  done
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
   done
 }
 
@@ -42,6 +47,35 @@ start_display() {
   export XDG_STATE_HOME=$work/state
   # SDL and X keep a little memory to the end of the process: not the program's leaks.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0
+}
+
+# Starts WINDOW_MANAGER (openbox) on the display and waits until it is up; sets wm_pid.
+start_window_manager() {
+  "$1" --startup "touch $work/wm-up" >"$work/wm.out" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do [ -e "$work/wm-up" ] && break; sleep 0.1; done
+  [ -e "$work/wm-up" ] || fail "$1 did not start: $(cat "$work/wm.out")"
+}
+
+# The window's inside on the screen, as the X server has it: sets X, Y, WIDTH and HEIGHT.
+# (Under a window manager that adds a frame, xdotool's figures are off by the frame.)
+read_geometry() {
+  local info
+  info=$(xwininfo -id "$window") || fail "the window is gone"
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# Waits up to 5 s for the window's inside to become GEOMETRY ("X Y WIDTH HEIGHT").
+await_geometry() {
+  for _ in $(seq 50); do
+    read_geometry
+    [ "$X $Y $WIDTH $HEIGHT" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the window is $WIDTH x $HEIGHT at $X,$Y, not $1 (x y width height)"
 }
 
 # Starts the program in the current folder, its output in OUTPUT_DIR/app.out and app.err, and

@@ -114,11 +114,5 @@ echo "QUIT left nothing to recover"
 start_program "$real"
 white_and_nameless
 # A hangup (a logout) ends the program as politely as a closed window.
-kill -HUP "$app_pid"
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on SIGHUP"
-wait "$app_pid"
-status=$?
-app_pid=
-[ $status = 0 ] || fail "SIGHUP ended the program with status $status"
+await_end_by_signal HUP
 echo "PASSED: the picture and its name came back after a closed window and a kill, not after QUIT"

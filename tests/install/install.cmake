@@ -5,4 +5,9 @@ if(TARGET quortel-paint)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
                    $<TARGET_FILE:quortel-draw>)
   set_tests_properties(install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+  # The manual pages render without warnings and keep up with --help.
+  add_test(NAME man_pages
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/man_pages.sh ${CMAKE_BINARY_DIR}/man
+                   $<TARGET_FILE:quortel-paint>)
+  set_tests_properties(man_pages PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endif()

@@ -6,7 +6,8 @@
 # folder with the intro pictures, and the program's window comes up running there; the
 # pictures folder follows user-dirs.dirs, read as text and never run; a second run brings back
 # damaged or missing intro pictures and leaves a saved picture as it was; links, pipes and
-# folders planted in the pictures folder are replaced without being followed or read.
+# folders planted in the pictures folder are replaced without being followed or read; a wrong
+# command line starts nothing, and the folder the settings give is the one prepared.
 #
 #   install.sh CMAKE BUILD_DIR DRAW
 #
@@ -45,7 +46,9 @@ stage=$work/stage/opt/quortel
 DESTDIR=$work/stage "$cmake" --install "$build" --prefix /opt/quortel >"$work/install.out" 2>&1 ||
   fail "cmake --install with DESTDIR: $(cat "$work/install.out")"
 for file in bin/quortel libexec/quortel-paint/quortel-paint "$desktop" \
-            "${intro_names[@]/#/share/quortel-paint/pictures/}"; do
+            "${intro_names[@]/#/share/quortel-paint/pictures/}" \
+            share/man/man1/quortel.1 share/man/man1/quortel-export.1 share/man/man1/quortel-import.1 \
+            share/man/man1/quortel-thumbnail.1; do
   [ -f "$stage/$file" ] || fail "$file is not installed"
 done
 [ -x "$stage/bin/quortel" ] || fail "the launcher is not executable"
@@ -84,6 +87,8 @@ prefix="$work/odd \$prefix"
 
 start_display
 unset XDG_CONFIG_HOME
+# No school's settings from this machine's /etc/xdg.
+export XDG_CONFIG_DIRS="$work/xdg"
 export HOME="$work/home dir"
 mkdir -p "$HOME"
 
@@ -108,10 +113,11 @@ check_run() {
 }
 # The launcher started directly, as from a shell, under a timeout: one stuck on a file in the
 # folder must not outlive the test.
-launch_quortel() { timeout 40 "$prefix/bin/quortel"; }
+launch_quortel() { timeout 40 "$prefix/bin/quortel" "$@"; }
+# Usage: run_launcher FOLDER [ARGUMENT]...
 run_launcher() {
   paint=launch_quortel
-  start_program "$work"
+  start_program "$work" "${@:2}"
   check_run "$1"
 }
 
@@ -192,6 +198,54 @@ if [ "$(id -u)" = 0 ] && getent passwd nobody >/dev/null; then
 else
   echo "not root: a link made by another user is not tried"
 fi
+
+# --- Settings ----------------------------------------------------------------------------------
+# A wrong command line is turned away before any folder is made; --savedir (relative to where
+# the launcher was started) is made and given the intro pictures; a system file's locked
+# savedir wins over the command line's, with a warning; options before a picture's file, which
+# the program then opens from where the launcher was started.
+printf 'XDG_PICTURES_DIR="%s"\n' "$work/untouched" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+timeout 20 "$prefix/bin/quortel" --fullscreen --colour >"$work/app.out" 2>"$work/app.err"
+status=$?
+[ "$status" = 2 ] || fail "an unknown option: the launcher gave status $status, not 2"
+[ "$(head -n 1 "$work/app.err")" = "quortel-paint: unknown option '--colour'" ] ||
+  fail "an unknown option: $(cat "$work/app.err")"
+[ ! -e "$work/untouched" ] || fail "a wrong command line made the pictures folder"
+help=$(timeout 20 "$prefix/bin/quortel" --help) || fail "quortel --help failed"
+[ "${help%%$'\n'*}" = "usage: quortel-paint [OPTION]... [NAME0.GRA]" ] || fail "quortel --help: $help"
+[ ! -e "$work/untouched" ] || fail "--help made the pictures folder"
+mkdir -p "$work/started here"
+cd "$work/started here" || fail "cannot enter $work/started here"
+run_launcher "$work/started here/class pictures" --savedir "class pictures"
+cd "$work" || fail "cannot enter $work"
+mkdir -p "$XDG_CONFIG_DIRS/quortel-paint"
+printf 'savedir = %s\nlock = savedir\n' "$work/locked class" >"$XDG_CONFIG_DIRS/quortel-paint/settings.conf"
+run_launcher "$work/locked class" --savedir="$work/elsewhere"
+[ ! -e "$work/elsewhere" ] || fail "a locked savedir was changed by the command line"
+grep -q "option '--savedir' is locked by $XDG_CONFIG_DIRS/quortel-paint/settings.conf" "$work/app.err" ||
+  fail "a locked savedir: no warning: $(cat "$work/app.err")"
+mkdir -p "$work/started here/drawings"
+printf 'ChooseScreenPages 0 0\nDrawLine 10 10 100 80 12 filled\n' >"$work/rose.txt"
+"$draw" --planes "$work/started here/drawings/ROSE" "$work/rose.txt" >/dev/null ||
+  fail "cannot draw a picture"
+cd "$work/started here" || fail "cannot enter $work/started here"
+paint=launch_quortel
+start_program "$work" --nosound --windowed drawings/ROSE0.GRA
+app_pid=$(xdotool getwindowpid "$window")
+# The picture is opened after the intro, in its own folder.
+for _ in $(seq 40); do
+  [ "$(readlink "/proc/$app_pid/cwd")" = "$work/started here/drawings" ] && break
+  xdotool key Return
+  sleep 0.5
+done
+[ "$(readlink "/proc/$app_pid/cwd")" = "$work/started here/drawings" ] ||
+  fail "options before the picture file: the program runs in $(readlink "/proc/$app_pid/cwd")"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=
+cd "$work" || fail "cannot enter $work"
+rm "$XDG_CONFIG_DIRS/quortel-paint/settings.conf"
+echo "settings: a wrong option refused, --savedir, a locked savedir, options before a picture"
 
 # --- The second run in the same folder ------------------------------------------------------
 printf 'ChooseScreenPages 0 0\nDrawLine 10 10 100 80 12 filled\n' >"$work/rose.txt"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as scripts/package leaves it: lintian finds no errors; unpacked into a
 # scratch root it holds exactly what cmake --install of the same build installed (and Debian's
-# docs); its AppStream data and menu entry validate; with its picture type in a scratch mime
+# docs), the manual pages among them; its AppStream data and menu entry validate; with its picture type in a scratch mime
 # database a saved picture is known by name and by its first bytes, and other files are not;
 # the thumbnailer run as its entry says gives quortel-export's PNG.
 #
@@ -27,13 +27,17 @@ root=$work/root
 dpkg -x "$deb" "$root" || fail "dpkg -x $deb"
 (cd "$root" && find . ! -type d | sed 's|^\.||' | grep -v '^/usr/share/doc/quortel-paint/' | sort) \
   >"$work/packaged"
-sort "$manifest" >"$work/installed"
+# The manual pages as Debian packages them, compressed.
+sed 's|^\(/usr/share/man/.*\)$|\1.gz|' "$manifest" | sort >"$work/installed"
 diff -u "$work/installed" "$work/packaged" || fail "the package's files differ from the install manifest"
 [ -s "$work/installed" ] || fail "the install manifest is empty"
 for doc in copyright changelog.gz NEWS.md.gz README.md.gz; do
   [ -f "$root/usr/share/doc/quortel-paint/$doc" ] || fail "no /usr/share/doc/quortel-paint/$doc"
 done
 echo "the package holds the $(wc -l <"$work/installed") installed files"
+for page in quortel quortel-export quortel-import quortel-thumbnail; do
+  [ -f "$root/usr/share/man/man1/$page.1.gz" ] || fail "no manual page $page(1)"
+done
 
 # --- the metadata ------------------------------------------------------------------------------
 share=$root/usr/share

@@ -7,25 +7,17 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 
+#include "machine/counting_timer.h"
 #include "machine/sdl/sdl_machine.h"
+#include "temp_folder.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class CountingTimer : public machine::StepTimerHandler {
- public:
-  machine::StepOutput OnStep() override {
-    steps.fetch_add(1);
-    if (std::this_thread::get_id() != std::thread::id(mainThread)) offMainThread = true;
-    return {440, std::nullopt};
-  }
-  std::atomic<int64_t> steps{0};
-  std::atomic<bool> offMainThread{false};
-  std::thread::id mainThread = std::this_thread::get_id();
-};
 
 class SdlAudioTest : public testing::Test {
  protected:
@@ -36,9 +28,9 @@ class SdlAudioTest : public testing::Test {
     unsetenv("SDL_AUDIODRIVER");
   }
 
-  void Open(const char* audioDriver) {
+  void Open(const char* audioDriver, const settings::Settings& chosen = {}) {
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
-    sdl = std::make_unique<machine::SdlMachine>();
+    sdl = std::make_unique<machine::SdlMachine>(chosen);
   }
 
   // Waits as a foreground sound wait does, for `seconds`; returns the number of polls.
@@ -147,6 +139,46 @@ TEST_F(SdlAudioTest, WithoutADeviceTheWallClockKeepsTheTimerSilently) {
   // Each poll rests until the next step (1.7 ms) or a millisecond, whichever comes first.
   EXPECT_LT(polls, 1000) << "the wait spins";
   EXPECT_GT(polls, 100);
+}
+
+TEST_F(SdlAudioTest, NoSoundOpensNoDeviceAndKeepsTheTimersRate) {
+  // The disk driver would write every sample to its file.
+  const ScopedTempFolder folder("quortel-nosound");
+  const std::string capture = (folder / "sound.raw").string();
+  setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+  settings::Settings silent;
+  silent.noSound = true;
+  Open("disk", silent);
+  sdl->SetStepTimerHandler(&timer);
+  EXPECT_FALSE(sdl->AudioDeviceOpen());
+  // Queuing a sound takes the audio lock, which wakes a resting device: there is none.
+  sdl->LockAudio();
+  sdl->UnlockAudio();
+  EXPECT_FALSE(sdl->AudioDeviceOpen());
+  // Steps a second while sound waits poll.
+  const auto rateOver = [this](double seconds) {
+    const int64_t before = timer.steps.load();
+    const auto start = Clock::now();
+    WaitFor(seconds);
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    return static_cast<double>(timer.steps.load() - before) / took;
+  };
+  const double withoutSound = rateOver(0.4);
+  EXPECT_FALSE(std::filesystem::exists(capture));
+
+  // With sound the device's callback keeps the same rate: 1193180 / 2048 steps a second.
+  sdl->SetStepTimerHandler(nullptr);
+  sdl.reset();
+  Open("disk");
+  sdl->SetStepTimerHandler(&timer);
+  ASSERT_TRUE(sdl->AudioDeviceOpen());
+  const double withSound = rateOver(0.4);
+  EXPECT_TRUE(std::filesystem::exists(capture));
+  unsetenv("SDL_DISKAUDIOFILE");
+  const double rate = 1193180.0 / 2048;
+  EXPECT_NEAR(withoutSound, rate, rate * 0.05);
+  // The device takes whole buffers of 512 samples, ten milliseconds' worth at a time.
+  EXPECT_NEAR(withSound, rate, rate * 0.1);
 }
 
 }  // namespace

@@ -135,14 +135,14 @@ class Session {
 
   // --- The run ------------------------------------------------------------------------
   // Runs the program in the session's folder until the script is over (or the program ends
-  // or fails first).
-  const replay::RunOutcome& Run() {
+  // or fails first), as the settings ask.
+  const replay::RunOutcome& Run(const settings::Settings& chosen = {}) {
     script_.endMicroseconds = now_;
     // From the start of a run, as a new process of the replay program has it.
     host_ = &FreshRun<replay::ReplayMachine>(script_);
     if (!framesFolder_.empty()) host_->WriteFramesTo(framesFolder_);
     const ScopedCurrentFolder in(Folder());
-    outcome_ = replay::RunReplay(*host_);
+    outcome_ = replay::RunReplay(*host_, chosen);
     return outcome_;
   }
   const replay::RunOutcome& Outcome() const { return outcome_; }

@@ -18,6 +18,7 @@
 #include "machine/machine.h"
 #include "program/program_driver.h"
 #include "program/recovery.h"
+#include "program/recovery_on.h"
 #include "shell/page_roles.h"
 #include "shell/picture_settled.h"
 #include "shell/shell.h"
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 using program::RecoveryCopy;
 using program_test::At;
 using program_test::Button;
+using program_test::RecoveryOn;
 using program_test::Session;
 using shell::Settled;
 using shell::page_roles::kPicturePage;
@@ -83,18 +85,6 @@ class RecordSettles {
     });
   }
   ~RecordSettles() { shell::SetPictureSettledListener(nullptr); }
-};
-
-// Recovery on in a folder of its own for as long as it lives.
-class RecoveryOn {
- public:
-  RecoveryOn() { program::EnableRecovery(Folder()); }
-  ~RecoveryOn() { program::DisableRecovery(); }
-  fs::path Folder() const { return state_.Path() / "state"; }
-  fs::path File() const { return Folder() / program::RecoveryFolder::kFileName; }
-
- private:
-  ScopedTempFolder state_{"quortel-state"};
 };
 
 // --- Where a change settles --------------------------------------------------------------

@@ -97,6 +97,8 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
 void SdlMachine::HandleWindowEvent(const SDL_Event& event) {
   switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
+      // The close button, Alt+F4 or the desktop asking politely; a kiosk stays.
+      if (settings_.noQuit) break;
       throw core::ProgramEnd{0};
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // A full-screen request no window manager took up announces a size the window never

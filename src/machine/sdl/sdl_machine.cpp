@@ -42,7 +42,12 @@ bool processEnding = false;
 SdlMachine::SdlMachine(const settings::Settings& chosen)
     : settings_(chosen),
       speaker_([this] { return NowMicroseconds(); },
-               []() -> std::unique_ptr<AudioOutput> { return AudioDevice::Open(); }) {
+               [silent = chosen.noSound]() -> std::unique_ptr<AudioOutput> {
+                 // Without a device the wall clock keeps the speaker's timer, as it does
+                 // where no device opens: every timing stays.
+                 if (silent) return nullptr;
+                 return AudioDevice::Open();
+               }) {
   // Presents must never wait for the display: the loops poll between them.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // A 320x200 picture is drawn in software for less than a GL driver costs: without a
@@ -51,6 +56,9 @@ SdlMachine::SdlMachine(const settings::Settings& chosen)
   // environment, either hint still wins.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A kiosk's window ignores its close; SDL_QUIT then comes only from SIGTERM or SIGINT. Set
+  // either way: a hint outlives the machine that set it.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, settings_.noQuit ? "0" : "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
   }
@@ -64,6 +72,7 @@ SdlMachine::SdlMachine(const settings::Settings& chosen)
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     FitFrameOnDesktop(usable.w, usable.h, scale);
     SDL_SetWindowMinimumSize(window_, kPageWidth, kShownHeight);
+    if (settings_.grab) SDL_SetWindowGrab(window_, SDL_TRUE);
     presenter_ = std::make_unique<Presenter>(window_);
   } catch (...) {
     if (window_) SDL_DestroyWindow(window_);
@@ -81,6 +90,8 @@ SdlMachine::SdlMachine(const settings::Settings& chosen)
   ReadRefreshRate();
   blockingWait_ = WaitBlocks(SDL_GetCurrentVideoDriver());
   xConnection_ = XConnectionOf(window_);
+  // As F11 would, before the first frame.
+  if (settings_.fullScreen) ToggleFullScreen();
   SDL_AddEventWatch(&SdlMachine::WatchEvents, this);
   EndOnHangUp();
 }

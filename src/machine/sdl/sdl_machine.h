@@ -32,7 +32,8 @@ class SdlMachine : public Machine {
   SdlMachine(const SdlMachine&) = delete;
   SdlMachine& operator=(const SdlMachine&) = delete;
 
-  // Closing the window, SIGTERM or SIGHUP throws core::ProgramEnd{0} from these two.
+  // Closing the window (unless --noquit), SIGTERM, SIGINT or SIGHUP throws
+  // core::ProgramEnd{0} from these two.
   void PassSlot() override;
   void WaitPoll() override;
   void BeforeShownPageReplaced() override;

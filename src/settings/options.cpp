@@ -1,0 +1,281 @@
+#include "settings/options.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+
+#include "arguments/command_line.h"
+#include "arguments/integer.h"
+#include "settings/sources.h"
+
+namespace settings {
+
+namespace {
+
+using S = Settings;
+
+constexpr std::array kOptions{
+    Option{"help", "", "show this help and exit", Action::Help},
+    Option{"version", "", "show the version and exit", Action::Version},
+    Option{"fullscreen", "", "start full screen (Alt+Enter or F11 still switch)", &S::fullScreen},
+    Option{"windowed", "", "start in a window (the default)", &S::fullScreen, false},
+    Option{"nosound", "", "no sound; every timing stays as with sound", &S::noSound},
+    Option{"savedir", "DIR", "the pictures folder, made if missing, instead of the desktop's",
+           &S::saveDir},
+    Option{"noquit", "", "QUIT and closing the window do not end the program", &S::noQuit},
+    Option{"grab", "", "keep the pointer inside the window", &S::grab},
+    Option{"keyboard", "", "the arrow keys move the pointer, Space and Backspace click",
+           &S::keyboard},
+    Option{"click-to-drag", "", "a left click holds the left button until the next one",
+           &S::clickToDrag},
+    Option{"smooth-strokes", "", "fast brush and eraser strokes leave an unbroken trail",
+           &S::smoothStrokes},
+    Option{"chord-wait", "MS", "a first button waits up to MS (0-1000) for the other, to undo",
+           &S::chordWaitMs},
+    Option{"start-blank", "", "start with a white picture, not the one left unsaved",
+           &S::startBlank},
+    Option{"print-savedir", "", "for the launcher: print the folder the settings give, and exit",
+           Action::PrintSaveDir},
+    Option{"default-savedir", "DIR", "for the launcher: the folder to run in when none is set",
+           Action::DefaultSaveDir},
+};
+
+bool IsAction(const Option& option) { return std::holds_alternative<Action>(option.field); }
+
+std::string Quoted(std::string_view text) { return "'" + arguments::Printable(text) + "'"; }
+
+std::optional<bool> SwitchValue(std::string_view text) {
+  std::string word(text);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* yes : {"yes", "true", "on", "1"})
+    if (word == yes) return true;
+  for (const char* no : {"no", "false", "off", "0"})
+    if (word == no) return false;
+  return std::nullopt;
+}
+
+// A folder's text, absolute; a reason when it is none.
+std::optional<std::string> FolderValue(std::string_view text, const FolderBase& base,
+                                       std::string& folder) {
+  if (text.empty()) return "an empty folder name";
+  // The launcher reads the folder back as one line, and a message shows it.
+  if (std::any_of(text.begin(), text.end(),
+                  [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+    return Quoted(text) + " has a control character";
+  if (text.front() == '/') {
+    folder = text;
+  } else if (base.workingFolder && !base.workingFolder->empty()) {
+    folder = *base.workingFolder + "/" + std::string(text);
+  } else if ((text == "~" || text.starts_with("~/")) && base.home && !base.home->empty()) {
+    folder = *base.home + std::string(text.substr(1));
+  } else {
+    return Quoted(text) + " is not an absolute folder (nor one under ~/)";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::span<const Option> Options() { return kOptions; }
+
+const Option* FindOption(std::string_view name) {
+  for (const Option& option : kOptions)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
+std::optional<std::string> Assign(const Option& option, std::optional<std::string_view> text,
+                                  const FolderBase& base, Settings& settings) {
+  if (auto* field = std::get_if<bool Settings::*>(&option.field)) {
+    const std::optional<bool> value = text ? SwitchValue(*text) : true;
+    if (!value) return Quoted(*text) + " is not yes, no, true, false, on, off, 1 or 0";
+    settings.*(*field) = *value == option.on;
+  } else if (auto* folderField = std::get_if<std::optional<std::string> Settings::*>(&option.field)) {
+    std::string folder;
+    if (auto why = FolderValue(text.value_or(""), base, folder)) return why;
+    settings.*(*folderField) = folder;
+  } else if (auto* msField = std::get_if<int Settings::*>(&option.field)) {
+    int ms = 0;
+    if (!arguments::ParseInteger(text.value_or(""), 0, kLongestChordWaitMs, ms))
+      return Quoted(text.value_or("")) + " is not a number of milliseconds from 0 to " +
+             std::to_string(kLongestChordWaitMs);
+    settings.*(*msField) = ms;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+struct Given {
+  const Option* option;
+  std::optional<std::string> value;
+};
+
+// The option a word names, the value glued to it with "=" split off.
+const Option* OptionOfWord(std::string_view word, std::optional<std::string>& glued) {
+  if (!word.starts_with("--") || word.size() == 2) return nullptr;
+  word.remove_prefix(2);
+  if (const size_t equals = word.find('='); equals != std::string_view::npos) {
+    glued = std::string(word.substr(equals + 1));
+    word = word.substr(0, equals);
+  }
+  return FindOption(word);
+}
+
+// One option word (with the value after it, if it takes one) from args[i]. The one-line
+// reason when it is wrong; none otherwise.
+std::optional<std::string> ReadOption(std::span<const std::string> args, size_t& i,
+                                      const FolderBase& base, Given& given) {
+  const std::string& word = args[i];
+  std::optional<std::string> glued;
+  const Option* option = OptionOfWord(word, glued);
+  if (!option) return "unknown option " + Quoted(word);
+  const std::string name = Quoted("--" + std::string(option->name));
+  given = {option, std::nullopt};
+  if (option->operand.empty()) {
+    if (glued) return "option " + name + " takes no value";
+  } else if (glued) {
+    given.value = *glued;
+  } else if (i + 1 < args.size()) {
+    given.value = args[++i];
+  } else {
+    return "option " + name + " needs a value (" + std::string(option->operand) + ")";
+  }
+  if (IsAction(*option)) {
+    // The launcher's folder goes to the program as a folder setting would.
+    if (std::get<Action>(option->field) != Action::DefaultSaveDir) return std::nullopt;
+    std::string folder;
+    if (auto why = FolderValue(*given.value, base, folder)) return "option " + name + ": " + *why;
+    given.value = folder;
+    return std::nullopt;
+  }
+  Settings scratch;
+  if (auto why = Assign(*option, given.value, base, scratch)) return "option " + name + ": " + *why;
+  // Kept as checked: a relative folder is made absolute once, here.
+  if (std::holds_alternative<std::optional<std::string> Settings::*>(option->field))
+    given.value = *(scratch.*std::get<std::optional<std::string> Settings::*>(option->field));
+  return std::nullopt;
+}
+
+}  // namespace
+
+Request ReadRequest(std::span<const std::string> args, const Environment& environment) {
+  Request request;
+  const FolderBase base{environment.workingFolder, std::nullopt};
+  std::vector<Given> given;
+  bool help = false, version = false;
+  bool operandsOnly = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (!operandsOnly && word == "--") {
+      operandsOnly = true;
+      continue;
+    }
+    if (!operandsOnly && word.starts_with("-")) {
+      Given one{};
+      if (auto why = ReadOption(args, i, base, one)) {
+        request.kind = Request::Kind::Usage;
+        request.error = *why;
+        return request;
+      }
+      if (const Action* action = std::get_if<Action>(&one.option->field)) {
+        help = help || *action == Action::Help;
+        version = version || *action == Action::Version;
+        if (*action == Action::PrintSaveDir) request.launcherAsks = true;
+        if (*action == Action::DefaultSaveDir) request.defaultSaveDir = one.value;
+      } else {
+        given.push_back(std::move(one));
+      }
+      continue;
+    }
+    if (request.picture) {
+      request.kind = Request::Kind::Usage;
+      request.error = "one picture file only, not also " + Quoted(word);
+      return request;
+    }
+    request.picture = word;
+  }
+  if (help) {
+    request.kind = Request::Kind::Help;
+    return request;
+  }
+  if (version) {
+    request.kind = Request::Kind::Version;
+    return request;
+  }
+  Layers layers(environment);
+  layers.ReadFiles(ConfigFilesOf(environment));
+  for (const Given& one : given) layers.ApplyCommandLine(*one.option, one.value);
+  request.settings = layers.settings;
+  request.warnings = std::move(layers.warnings);
+  return request;
+}
+
+bool TakeSettingOption(std::span<const std::string> args, size_t& i, Settings& settings,
+                       std::string& error) {
+  std::optional<std::string> glued;
+  const Option* option = OptionOfWord(args[i], glued);
+  if (!option || IsAction(*option)) return false;
+  Given given{};
+  const FolderBase base{ProcessEnvironment().workingFolder, std::nullopt};
+  if (auto why = ReadOption(args, i, base, given)) {
+    error = *why;
+    return true;
+  }
+  Assign(*option, given.value, base, settings);
+  return true;
+}
+
+std::string HelpText(const ConfigFiles& files) {
+  std::string text = kUsage;
+  text +=
+      "Quortel Paint, a paint program for children. NAME0.GRA, a picture's file, is\n"
+      "opened after the intro.\n\n"
+      "Options (each but help, version and the launcher's two also a key of the\n"
+      "configuration files):\n";
+  for (const Option& option : kOptions) {
+    std::string left = "  --" + std::string(option.name);
+    if (!option.operand.empty()) left += " " + std::string(option.operand);
+    left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
+    text += left + std::string(option.help) + "\n";
+  }
+  text += "\nConfiguration files, \"key = value\" lines; the user's wins over the system's:\n";
+  for (const std::string& path : files.system) text += "  " + arguments::Printable(path) + "\n";
+  text += files.user.empty() ? std::string("  (no user file: HOME is not set)\n")
+                             : "  " + arguments::Printable(files.user) + "\n";
+  return text;
+}
+
+std::string VersionText() { return std::string("quortel-paint ") + QUORTEL_VERSION + "\n"; }
+
+std::string SaveDirAnswer(const Request& request) {
+  if (request.kind != Request::Kind::Run) return "";
+  return "savedir=" + request.settings.saveDir.value_or("") + "\n";
+}
+
+std::optional<int> AnswerInstead(const Request& request) {
+  if (request.kind == Request::Kind::Usage) {
+    std::fprintf(stderr, "quortel-paint: %s\n%s", request.error.c_str(), kUsage);
+    return 2;
+  }
+  std::string text;
+  if (request.launcherAsks) {
+    // The program reports its warnings itself when it runs.
+    text = SaveDirAnswer(request);
+  } else if (request.kind == Request::Kind::Help) {
+    text = HelpText(ConfigFilesOf(ProcessEnvironment()));
+  } else if (request.kind == Request::Kind::Version) {
+    text = VersionText();
+  } else {
+    for (const std::string& warning : request.warnings)
+      std::fprintf(stderr, "quortel-paint: %s\n", warning.c_str());
+    return std::nullopt;
+  }
+  std::fputs(text.c_str(), stdout);
+  // A full disk or a closed pipe is not a success.
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+}  // namespace settings

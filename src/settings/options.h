@@ -1,0 +1,90 @@
+#pragma once
+// How the settings are read: one table of options serves the command line, the configuration
+// files and --help, so each knows exactly the options the others do.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "settings/settings.h"
+
+namespace settings {
+
+// What an option asks for beyond a setting; command line only.
+enum class Action { Help, Version, PrintSaveDir, DefaultSaveDir };
+
+using Field = std::variant<bool Settings::*, std::optional<std::string> Settings::*,
+                           int Settings::*, Action>;
+
+struct Option {
+  std::string_view name;     // without the dashes; also the configuration file's key
+  std::string_view operand;  // "DIR" or "MS" when it takes a value; empty for a switch
+  std::string_view help;
+  Field field;
+  bool on = true;  // what the switch sets its field to (--windowed sets fullScreen off)
+};
+
+std::span<const Option> Options();
+const Option* FindOption(std::string_view name);
+
+inline constexpr int kLongestChordWaitMs = 1000;
+
+// Where the configuration files are, from the environment as the process has it.
+struct Environment {
+  std::optional<std::string> home;
+  std::optional<std::string> configHome;  // XDG_CONFIG_HOME
+  std::optional<std::string> configDirs;  // XDG_CONFIG_DIRS
+  std::string workingFolder;              // a relative --savedir is taken from here (if any)
+};
+Environment ProcessEnvironment();
+
+struct ConfigFiles {
+  std::vector<std::string> system;  // the most important first
+  std::string user;                 // empty when there is no HOME to find it in
+};
+ConfigFiles ConfigFilesOf(const Environment& environment);
+
+// The whole command line read, the files with it.
+struct Request {
+  enum class Kind { Run, Help, Version, Usage };
+  Kind kind = Kind::Run;
+  bool launcherAsks = false;  // --print-savedir: only SaveDirAnswer goes to standard output
+  Settings settings;
+  std::optional<std::string> picture;         // the one operand, NAME0.GRA
+  std::optional<std::string> defaultSaveDir;  // the launcher's folder when none is set
+  std::string error;                          // Usage: the one line naming what is wrong
+  std::vector<std::string> warnings;          // bad file lines, locked options
+};
+
+// Reads the command line (without the program's name) and, unless it is wrong or asks for
+// help or the version, the configuration files; the command line wins over the user's file,
+// which wins over the system's, except where a system file locked a key.
+Request ReadRequest(std::span<const std::string> args, const Environment& environment);
+
+// Settings options only (no actions, no operand) from args[i], moving i past a value taken:
+// for another program's command line, quortel-replay's. False when args[i] is not one;
+// `error` is set when it is one but its value is missing or bad.
+bool TakeSettingOption(std::span<const std::string> args, size_t& i, Settings& settings,
+                       std::string& error);
+
+inline constexpr const char* kUsage = "usage: quortel-paint [OPTION]... [NAME0.GRA]\n";
+// Every option of the table, one a line, and the configuration files as they are found here.
+std::string HelpText(const ConfigFiles& files);
+std::string VersionText();
+
+// The launcher's question: which folder to prepare. "savedir=DIR", "savedir=" when none is
+// set, nothing when the program would start no window (help, version, a wrong command line).
+std::string SaveDirAnswer(const Request& request);
+
+// What the program says instead of running: the usage (status 2), the help, the version or the
+// launcher's answer (status 0); none when it is to run, after the warnings are on stderr.
+std::optional<int> AnswerInstead(const Request& request);
+
+// The folder the program runs in, when one is set (or the launcher gave its own): made when
+// missing and entered, the picture file's path first made absolute. False, with `why`, when it
+// cannot be made or entered.
+bool EnterPicturesFolder(Request& request, std::string& why);
+
+}  // namespace settings
