@@ -1,8 +1,9 @@
 # Sourced by the end-to-end scripts after real_window.sh. A scenario is written once, as the
 # actions below in picture pixels, and played twice: with play_mode=replay it is written out as
 # quortel-replay's script ($replay_script), with play_mode=real it is done with xdotool in the
-# window. `moment NAME` marks a screen both runs show: the replay takes its shot NAME.png in
-# $replayed, the real run waits until the window shows that shot.
+# window (play_mode=web: in the browser's page, through tests/web/page.sh). `moment NAME` marks
+# a screen both runs show: the replay takes its shot NAME.png in $replayed, the real run waits
+# until the window (or the page) shows that shot.
 #
 # The real run holds every press long enough for the program, which polls 400 times a second,
 # to see it many times, and lets go of a button before the tool or command it starts looks at
@@ -24,6 +25,9 @@ move() {
   pointer_x=$1 pointer_y=$2
   if [ $play_mode = replay ]; then
     emit "move $1 $2" "wait 200"
+  elif [ $play_mode = web ]; then
+    web move "$1" "$2"
+    sleep 0.2
   else
     alive
     xdotool mousemove $(window_point "$1" "$2")
@@ -37,6 +41,10 @@ leave_intro() {
   pointer_x=316 pointer_y=196
   if [ $play_mode = replay ]; then
     emit "move 316 196" "wait 8500" "key <Enter>" "wait 3000"
+  elif [ $play_mode = web ]; then
+    web move 316 196
+    sleep 0.3
+    web key Enter
   else
     xdotool mousemove $(window_point 316 196)
     sleep 0.3
@@ -54,6 +62,14 @@ left_click() {
   pointer_x=$1 pointer_y=$2
   if [ $play_mode = replay ]; then
     emit "move $1 $2" "press left" "wait 100" "release left" "wait ${4:-900}"
+  elif [ $play_mode = web ]; then
+    web move "$1" "$2"
+    # A tap's press and release come at once, a click's a tenth of a second apart.
+    [ -n "$settle" ] && sleep 0.1
+    web down left
+    [ "$press" = "click 1" ] || sleep 0.1
+    web up left
+    sleep 0.1
   else
     alive
     # shellcheck disable=SC2086  # PRESS and SETTLE are several words
@@ -78,6 +94,15 @@ drag() {
       emit "move $(($1 + ($3 - $1) * i / drag_steps)) $(($2 + ($4 - $2) * i / drag_steps))" "wait 80"
     done
     emit "wait 100" "release left" "wait 300"
+  elif [ $play_mode = web ]; then
+    web move "$1" "$2"
+    sleep 0.1
+    web down left
+    sleep 0.1
+    web_steps move "$@"
+    sleep 0.1
+    web up left
+    sleep 0.1
   else
     alive
     local chain=(mousemove $(window_point "$1" "$2") sleep 0.1 mousedown 1 sleep 0.1)
@@ -96,6 +121,8 @@ gesture() {
   local button=$1 hold=$2 down=$3 up=$4
   if [ $play_mode = replay ]; then
     emit "press $button" "wait 100" "release $button" "wait 1000"
+  elif [ $play_mode = web ]; then
+    web_gesture "$down" "$hold" "$up"
   else
     alive
     # shellcheck disable=SC2086  # DOWN and UP are several words each
@@ -117,6 +144,9 @@ ctrl_z_undo() { gesture middle 0.3 "keydown ctrl+z" "keyup ctrl+z"; }
 type_text() {
   if [ $play_mode = replay ]; then
     emit "key $1" "wait 500"
+  elif [ $play_mode = web ]; then
+    web type "$1"
+    sleep 0.2
   else
     alive
     xdotool type --delay 100 "$1"
@@ -128,6 +158,9 @@ type_text() {
 press_key() {
   if [ $play_mode = replay ]; then
     emit "key <$1>" "wait 500"
+  elif [ $play_mode = web ]; then
+    web key "$1"
+    sleep 0.2
   else
     alive
     case $1 in
@@ -169,7 +202,11 @@ moment_again() {
     options=(--arrow "$pointer_x" "$pointer_y")
     shift
   fi
-  await_screen "$replayed/$name.png" "${options[@]}" "$@"
+  if [ $play_mode = web ]; then
+    await_page "$replayed/$name.png" "${options[@]}" "$@"
+  else
+    await_screen "$replayed/$name.png" "${options[@]}" "$@"
+  fi
 }
 
 # Plays the scenario function SCENARIO through quortel-replay in $replayed (which holds the

@@ -1,0 +1,131 @@
+// Plays actions in the program's web page for the end-to-end scripts: one action a line on
+// standard input, each answered by one line, "ok" and what it gives, or "error" and why, when
+// it is done. Picture pixels throughout; the page is served from SITE on a free port.
+//
+//   node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full]
+//                   [--profile DIR]
+//
+// Actions:
+//   open | reload | offline          the page (offline: no server and no network after it)
+//   restart                          the browser closed and started again on its --profile
+//   move X Y                         the mouse to picture pixel X, Y
+//   down|up left|right|middle        a mouse button
+//   touch [+MS] [X Y]...             the fingers on the screen now (none: all lifted); +MS:
+//                                    fingers added come down one after another, MS apart
+//   key NAME | keydown NAME | keyup NAME   a key by its DOM name (Enter, Control, z)
+//   type TEXT                        typed, a tenth of a second a key
+//   insert TEXT                      as an on-screen keyboard types it: no key events
+//   wait MS
+//   shot FILE                        a screenshot; gives the canvas's LEFT TOP WIDTH HEIGHT
+//   press PART | tap PART [MS]       a click, or a finger held MS ms (100), on one of the
+//                                    page's parts (right-button, keyboard-button ...)
+//   download FILE                    the "Download PNG" file saved as FILE; gives its name
+//   choose FILE | drop FILE          FILE opened through the file picker, or dropped
+//   text PART                        the text shown in a part ("" when it is hidden)
+//   files DIR                        the files in the page's IndexedDB written into DIR
+//   tones                            the tones played since the last call: HZ:MS ...
+//   errors                           the page's uncaught errors so far
+//   worker                           whether a service worker serves the page: yes or no
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import readline from 'node:readline';
+import { WebPage, parts } from './page.mjs';
+
+const options = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+if (!options.site) {
+  console.error('usage: node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full] [--profile DIR]');
+  process.exit(2);
+}
+
+const web = await WebPage.launch(options);
+// The scripts end the driver with SIGTERM when they stop early: chromium goes with it.
+process.on('SIGTERM', () => web.close().finally(() => process.exit(143)));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const number = (text) => {
+  if (!/^-?\d+$/.test(text ?? '')) throw new Error(`not a whole number: ${text}`);
+  return Number(text);
+};
+const part = (name) => {
+  const key = name.replace(/-(.)/g, (_, c) => c.toUpperCase());
+  if (!parts[key]) throw new Error(`no part ${name}`);
+  return parts[key];
+};
+const button = (name) => {
+  if (!['left', 'right', 'middle'].includes(name)) throw new Error(`no button ${name}`);
+  return name;
+};
+
+// A file the page names is written only as a plain name inside DIR, through a temporary.
+const safeName = /^[A-Za-z0-9?@_-][A-Za-z0-9?@._-]{0,63}$/;
+async function writeFiles(dir, files) {
+  const names = [];
+  for (const { name, bytes } of files) {
+    if (!safeName.test(name) || name.includes('..')) throw new Error(`refused a stored name: ${JSON.stringify(name)}`);
+    const temporary = path.join(dir, `.${name}.${process.pid}.tmp`);
+    await fs.writeFile(temporary, bytes, { flag: 'wx' });
+    await fs.rename(temporary, path.join(dir, name));
+    names.push(name);
+  }
+  return names.sort().join(' ');
+}
+
+const actions = {
+  open: () => web.open(),
+  reload: () => web.reload(),
+  restart: () => web.restart(),
+  offline: () => web.offline(),
+  move: (x, y) => web.move(number(x), number(y)),
+  down: (b) => web.page.mouse.down({ button: button(b) }),
+  up: (b) => web.page.mouse.up({ button: button(b) }),
+  touch: (...words) => {
+    const stagger = words[0]?.startsWith('+') ? number(words.shift().slice(1)) : 0;
+    if (words.length % 2) throw new Error('touch takes X Y pairs');
+    const points = [];
+    for (let i = 0; i < words.length; i += 2) points.push([number(words[i]), number(words[i + 1])]);
+    return web.touch(points, stagger);
+  },
+  key: (name) => web.page.keyboard.press(name),
+  keydown: (name) => web.page.keyboard.down(name),
+  keyup: (name) => web.page.keyboard.up(name),
+  type: (text) => web.page.keyboard.type(text, { delay: 100 }),
+  // What an on-screen keyboard gives: text into the focused field, without key events.
+  insert: async (text) => {
+    for (const character of text) {
+      await web.page.keyboard.insertText(character);
+      await sleep(100);
+    }
+  },
+  wait: (ms) => sleep(number(ms)),
+  shot: async (file) => {
+    const box = await web.shot(file);
+    return `${box.left} ${box.top} ${box.width} ${box.height}`;
+  },
+  press: (name) => web.click(part(name)),
+  tap: (name, ms) => web.tap(part(name), ms === undefined ? 100 : number(ms)),
+  download: (file) => web.download(file),
+  choose: (file) => web.chooseFile(file),
+  drop: (file) => web.dropFile(file),
+  text: async (name) => JSON.stringify(await web.text(part(name))),
+  files: async (dir) => writeFiles(dir, await web.storedFiles()),
+  tones: async () => (await web.tones()).map((t) => `${t.hz}:${t.ms}`).join(' '),
+  errors: () => JSON.stringify(web.errors),
+  worker: () => web.page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
+};
+
+const takesRest = new Set(['type', 'insert', 'shot', 'download', 'choose', 'drop', 'files']);
+const lines = readline.createInterface({ input: process.stdin });
+for await (const line of lines) {
+  const [, name, rest] = line.match(/^\s*(\S*)\s?(.*)$/);
+  if (!name) continue;
+  const words = rest.split(/\s+/).filter(Boolean);
+  try {
+    if (!Object.hasOwn(actions, name)) throw new Error(`no action ${name}`);
+    // A file's path or a text is the rest of the line, spaces and all.
+    const given = await (takesRest.has(name) ? actions[name](rest) : actions[name](...words));
+    process.stdout.write(`ok${given ? ` ${given}` : ''}\n`);
+  } catch (error) {
+    process.stdout.write(`error ${name}: ${String(error.message || error).split('\n')[0]}\n`);
+  }
+}
+await web.close();
