@@ -57,8 +57,16 @@ echo "windowed: $windowed"
 leave_intro
 moment main --arrow
 
+pressed=$(date +%s%N)
 xdotool key F11
 await_geometry "0 0 ${screen_size%x*} ${screen_size#*x}"
+if [ -z "$wm" ]; then
+  # A request no window manager answers must not be waited for: the picture would stand
+  # still. Waiting for it took 300 ms at least; placing the window takes a few.
+  took=$((($(date +%s%N) - pressed) / 1000000))
+  echo "full screen after ${took} ms"
+  [ "$took" -lt 290 ] || fail "full screen took ${took} ms"
+fi
 echo "full screen: $X $Y $WIDTH $HEIGHT"
 # shellcheck disable=SC2046  # two numbers
 await_screen "$replayed/main.png" --arrow $(pointer_pixel)

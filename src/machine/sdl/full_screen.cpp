@@ -45,7 +45,10 @@ bool SdlMachine::EnterFullScreen() {
   const WindowSize windowed = RealSize(window_);
   windowedW_ = windowed.width;
   windowedH_ = windowed.height;
-  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 &&
+  // Without a window manager nothing would answer the request: the wait for it would only
+  // hold the picture still.
+  if (XWindowManagerRuns(window_).value_or(true) &&
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 &&
       AwaitWindowSize(screen.w, screen.h)) {
     fullScreen_ = FullScreen::kByDesktop;
     return true;

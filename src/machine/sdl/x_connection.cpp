@@ -77,4 +77,21 @@ std::optional<WindowPoint> XPointerInWindow(SDL_Window* window) {
   return std::nullopt;
 }
 
+std::optional<bool> XWindowManagerRuns(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(QUORTEL_XLIB)
+  SDL_SysWMinfo info;
+  if (!X11Of(window, info)) return std::nullopt;
+  Display* display = info.info.x11.display;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0) return std::nullopt;
+  char name[32];
+  SDL_snprintf(name, sizeof name, "WM_S%d", XScreenNumberOfScreen(attributes.screen));
+  const Atom selection = XInternAtom(display, name, False);
+  return XGetSelectionOwner(display, selection) != None;
+#else
+  (void)window;
+  return std::nullopt;
+#endif
+}
+
 }  // namespace machine

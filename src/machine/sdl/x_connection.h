@@ -29,4 +29,8 @@ struct WindowPoint {
 std::optional<WindowSize> XWindowSize(SDL_Window* window);
 std::optional<WindowPoint> XPointerInWindow(SDL_Window* window);
 
+// Whether a window manager runs on the window's X screen (one owns its WM_Sn selection, as
+// ICCCM asks every manager to); nothing when the window is not on X.
+std::optional<bool> XWindowManagerRuns(SDL_Window* window);
+
 }  // namespace machine
