@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The unsaved picture kept by the browser's page, as quortel-replay keeps it in a state folder:
-# a box drawn and named CAT, never saved; the page reloaded puts it back with its name, and so
+# a picture named CAT and a box drawn on it, never saved; the page reloaded puts it back with its name, and so
 # does a closed and restarted browser; the copy the page keeps in IndexedDB is byte for byte
 # the replay's. QUIT lets it go: the page reloaded after it starts white.
 #
@@ -21,26 +21,44 @@ quit_button=(75 115)
 # Every replay run below starts where the last one left its copy.
 replay_settings=(--state-dir "$work/state")
 
+# Named first: the page keeps the copy at the change that settles (the box), and has no end
+# of its own to write a name typed after it.
 draw_and_leave() {
-  draw_box_named CAT
+  leave_intro
+  moment main --arrow
+  click "${name_field[@]}"
+  moment naming --skip 8 24 144 8  # the name typed under a blinking block
+  type_text CAT
+  press_key Enter
+  pause 500
+  click "${box_colour[@]}" 500
+  click "${filled_box_button[@]}"
+  moment box_canvas
+  drag "${box[@]}"
+  moment drawn
+  right_click
   pause 1500
   moment named --arrow
 }
 
-come_back() {
+# After the intro, the name in the field, and the picture under a tool taken up and put down.
+look_at_start() {
   leave_intro
-  moment restored --arrow
+  moment "$1" --arrow
+  click "${filled_box_button[@]}"
+  move "${box[2]}" "${box[3]}"
+  moment "$1_canvas"
+  right_click
 }
+
+come_back() { look_at_start restored; }
 
 quit() {
   come_back
   click "${quit_button[@]}" 3000
 }
 
-start_white() {
-  leave_intro
-  moment white --arrow
-}
+start_white() { look_at_start white; }
 
 replay_scenario draw_and_leave
 replay_scenario come_back
@@ -48,8 +66,9 @@ replay_scenario come_back
 replay_scenario quit
 [ -f "$work/state/unsaved-picture" ] && fail "the replay's QUIT left its copy"
 replay_scenario start_white
-cmp -s "$replayed/named.png" "$replayed/restored.png" || fail "the replay did not put CAT back"
-cmp -s "$replayed/restored.png" "$replayed/white.png" && fail "the replay's white start shows CAT"
+cmp -s "$replayed/drawn.png" "$replayed/restored_canvas.png" || fail "the replay did not put CAT back"
+cmp -s "$replayed/drawn.png" "$replayed/white_canvas.png" && fail "the replay's white start shows CAT"
+cmp -s "$replayed/restored.png" "$replayed/white.png" && fail "the replay's white start names CAT"
 # The copy as the replay wrote it, for the page's to be compared with.
 mkdir -p "$work/kept"
 replay_settings=(--state-dir "$work/kept")
@@ -57,19 +76,24 @@ replay_scenario draw_and_leave
 
 start_web_run --profile "$work/profile"
 draw_and_leave
-web reload
-come_back
 mkdir -p "$work/stored"
 stored_files "$work/stored"
 [ -f "$work/stored/unsaved-picture" ] || fail "the page keeps no unsaved-picture"
 cmp "$work/stored/unsaved-picture" "$work/kept/unsaved-picture" ||
   fail "the page's copy differs from the replay's"
+web reload
+come_back
 web restart
 come_back
 click "${quit_button[@]}" 3000
-rm -rf "$work/stored" && mkdir -p "$work/stored"
-stored_files "$work/stored"
-[ -f "$work/stored/unsaved-picture" ] && fail "the page's QUIT left its copy"
+# The page ends a moment after the click; its copy is gone by then.
+for attempt in $(seq 20); do
+  rm -rf "$work/stored" && mkdir -p "$work/stored"
+  stored_files "$work/stored"
+  [ -f "$work/stored/unsaved-picture" ] || break
+  [ "$attempt" -lt 20 ] || fail "the page's QUIT left its copy"
+  sleep 0.5
+done
 web reload
 start_white
 echo "PASSED: the unsaved picture back after a reload and a browser restart, gone after QUIT"
