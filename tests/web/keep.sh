@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The unsaved picture kept by the browser's page, as quortel-replay keeps it in a state folder:
-# a picture named CAT and a box drawn on it, never saved; the page reloaded puts it back with its name, and so
+# a box drawn and named CAT, never saved; the page reloaded puts it back with its name, and so
 # does a closed and restarted browser; the copy the page keeps in IndexedDB is byte for byte
 # the replay's. QUIT lets it go: the page reloaded after it starts white.
 #
@@ -21,21 +21,12 @@ quit_button=(75 115)
 # Every replay run below starts where the last one left its copy.
 replay_settings=(--state-dir "$work/state")
 
-# Named first: the page keeps the copy at the change that settles (the box), and has no end
-# of its own to write a name typed after it.
+# The page keeps the copy where a change settles and has no end of its own to write a name
+# typed after the last one: a tool taken up and put down settles it with the name.
 draw_and_leave() {
-  leave_intro
-  moment main --arrow
-  click "${name_field[@]}"
-  moment naming --skip 8 24 144 8  # the name typed under a blinking block
-  type_text CAT
-  press_key Enter
+  draw_box_named CAT
   pause 500
-  click "${box_colour[@]}" 500
   click "${filled_box_button[@]}"
-  moment box_canvas
-  drag "${box[@]}"
-  moment drawn
   right_click
   pause 1500
   moment named --arrow
