@@ -487,6 +487,9 @@ var QuortelPage = (function () {
     const kept = typeof indexedDB !== 'undefined';
     if (!kept) page.storageRefused = true;
     FS.mount(kept ? IDBFS : MEMFS, {}, '/pictures');
+    // The unsaved picture kept for the next visit: its own database, out of LOAD's folder.
+    FS.mkdir('/unsaved');
+    FS.mount(kept ? IDBFS : MEMFS, {}, '/unsaved');
     addRunDependency('pictures');
     FS.syncfs(true, function (error) {
       // Without storage the program still runs; a SAVE then fails with its two beeps. The

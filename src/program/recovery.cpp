@@ -1,5 +1,6 @@
 // The program's side of the recovery copy: a snapshot of the picture page at each settled
-// change, handed to a writer thread that keeps only the newest one waiting.
+// change, handed to a writer thread that keeps only the newest one waiting, or written at once
+// where there are no threads.
 #include "program/recovery.h"
 
 #include <algorithm>
@@ -36,9 +37,11 @@ Planes PicturePlanes() {
 
 class Writer {
  public:
-  explicit Writer(const std::filesystem::path& path)
-      : folder_(path), thread_([this] { Run(); }) {}
+  Writer(const std::filesystem::path& path, RecoveryWriter mode)
+      : folder_(path),
+        thread_(mode == RecoveryWriter::Thread ? std::thread([this] { Run(); }) : std::thread()) {}
   ~Writer() {
+    if (!thread_.joinable()) return;
     {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -51,6 +54,10 @@ class Writer {
 
   // A newer copy replaces one not yet taken; the lock is held for a pointer's move.
   void Offer(std::unique_ptr<RecoveryCopy> copy) {
+    if (!thread_.joinable()) {
+      Take(*copy);
+      return;
+    }
     {
       const std::lock_guard lock(mutex_);
       pending_.swap(copy);
@@ -76,14 +83,22 @@ class Writer {
       if (pending_ == nullptr) return;
       const std::unique_ptr<RecoveryCopy> copy = std::move(pending_);
       writing_ = true;
-      const std::function<void()> hook = hook_;
       lock.unlock();
-      if (hook) hook();
-      Write(*copy);
+      Take(*copy);
       lock.lock();
       writing_ = false;
       idle_.notify_all();
     }
+  }
+
+  void Take(const RecoveryCopy& copy) {
+    std::function<void()> hook;
+    {
+      const std::lock_guard lock(mutex_);
+      hook = hook_;
+    }
+    if (hook) hook();
+    Write(copy);
   }
 
   // Settles often repeat a copy (a release after an undo, a tool left untouched).
@@ -112,7 +127,7 @@ class Writer {
   // The writer's own: what the file holds now.
   std::optional<RecoveryCopy> written_;
   bool warned_ = false;
-  std::thread thread_;  // last: starts once the rest is ready
+  std::thread thread_;  // last: starts once the rest is ready; none for an inline writer
 };
 
 struct Recovery {
@@ -148,9 +163,9 @@ void Settle(shell::Settled how) {
 
 }  // namespace
 
-void EnableRecovery(const std::filesystem::path& folder) {
+void EnableRecovery(const std::filesystem::path& folder, RecoveryWriter writer) {
   DisableRecovery();
-  State().writer = std::make_unique<Writer>(folder);
+  State().writer = std::make_unique<Writer>(folder, writer);
   shell::SetPictureSettledListener(&Settle);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The unsaved picture kept for the next start: a copy of the picture page, its name and
 // whether it changed since the last SAVE or LOAD, in a folder of the user's. A writer thread
-// writes it each time a change settles, so a stroke never waits for the disk; at the next
-// start the program puts it back in place. Off unless EnableRecovery is called.
+// writes it each time a change settles, so a stroke never waits for the disk (a build without
+// threads writes it in the settle itself); at the next start the program puts it back in
+// place. Off unless EnableRecovery is called.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -60,9 +61,13 @@ class RecoveryFolder {
 };
 
 // --- The program's use of it ------------------------------------------------------------
+// Who writes the copy: a thread of its own, or the settle itself (the page has no threads;
+// there a settle returns once the copy is written).
+enum class RecoveryWriter { Thread, Inline };
 // From now on each run keeps its picture in `folder`; a copy already there is put in place
 // at the next start. Throws std::system_error when the folder cannot be used.
-void EnableRecovery(const std::filesystem::path& folder);
+void EnableRecovery(const std::filesystem::path& folder,
+                    RecoveryWriter writer = RecoveryWriter::Thread);
 // Waits for the writer and stops keeping copies.
 void DisableRecovery();
 bool RecoveryEnabled();
@@ -84,7 +89,7 @@ struct SettleCosts {
   int64_t totalNs = 0;
 };
 SettleCosts SettleCostsSoFar();
-// Called by the writer before each write, on its own thread; for tests that hold it up.
+// Called by the writer before each write, on its thread; for tests that hold it up.
 void SetRecoveryWriteHook(std::function<void()> hook);
 
 }  // namespace program

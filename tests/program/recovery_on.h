@@ -9,7 +9,9 @@ namespace program_test {
 
 class RecoveryOn {
  public:
-  RecoveryOn() { program::EnableRecovery(Folder()); }
+  explicit RecoveryOn(program::RecoveryWriter writer = program::RecoveryWriter::Thread) {
+    program::EnableRecovery(Folder(), writer);
+  }
   ~RecoveryOn() { program::DisableRecovery(); }
   RecoveryOn(const RecoveryOn&) = delete;
   RecoveryOn& operator=(const RecoveryOn&) = delete;
