@@ -37,9 +37,8 @@ int main(int argc, char** argv) {
   try {
     pictures::LoadPlanePicture(args.name, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
-    const std::string where = failure.detail().empty() ? "" : failure.detail() + ": ";
     return exchange::Refuse(kProgram,
-                            "cannot read the picture " + args.name + ": " + where + failure.what());
+                            "cannot read the picture " + args.name + ": " + failure.Described());
   }
   std::string error;
   if (!exchange::WritePng(out, exchange::PageFrame(0), exchange::ExportPngOptions(args.scale),

@@ -37,7 +37,7 @@ int main() {
     deliberate = end.deliberate;
   } catch (const core::Failure& failure) {
     // A failure about a file (a missing intro picture) names it.
-    message = failure.detail().empty() ? failure.what() : failure.detail() + ": " + failure.what();
+    message = failure.Described();
     status = 1;
   } catch (const std::exception& error) {
     message = error.what();

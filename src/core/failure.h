@@ -32,6 +32,8 @@ class Failure : public std::exception {
   int code() const { return code_; }
   const std::string& detail() const { return detail_; }
   const char* what() const noexcept override { return FailureMessage(code_); }
+  // "detail: message", or the message alone: how every report names a failure.
+  std::string Described() const { return detail_.empty() ? what() : detail_ + ": " + what(); }
 
  private:
   int code_;

@@ -5,15 +5,13 @@
 #include <cerrno>
 
 #include "core/text.h"
-#include "shell/shell.h"
+#include "pictures/picture_of_file.h"
 
 namespace exchange {
 
 std::optional<std::string> PictureNameFrom(std::string_view argument) {
-  const std::string name = core::UpperCase(argument);
-  if (name.empty() || name.size() > shell::kLongestPictureName) return std::nullopt;
-  for (const char c : name)
-    if (c < '?' || c > 'Z') return std::nullopt;
+  std::string name = core::UpperCase(argument);
+  if (!pictures::IsPictureName(name)) return std::nullopt;
   return name;
 }
 

@@ -4,14 +4,8 @@
 
 namespace pictures {
 
-namespace {
-
-constexpr size_t kLongestName = 7;
-
-}  // namespace
-
 bool IsPictureName(std::string_view name) {
-  if (name.empty() || name.size() > kLongestName) return false;
+  if (name.empty() || name.size() > static_cast<size_t>(kLongestPictureName)) return false;
   for (const char c : name)
     if (c < '?' || c > 'Z') return false;
   return true;

@@ -7,6 +7,9 @@
 
 namespace pictures {
 
+// The most characters a picture's name has: the name field's width.
+inline constexpr int kLongestPictureName = 7;
+
 // Whether a picture can have this name: 1-7 characters of "?", "@" and "A"-"Z", the ones the
 // name field types.
 bool IsPictureName(std::string_view name);

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "pictures/picture_of_file.h"
 #include "program/recovery.h"
 
 namespace program {
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::string_view kMagic = "QPUNSAVD";
 constexpr char kVersion = 1;
-constexpr size_t kNameBytes = 7;
+constexpr size_t kNameBytes = pictures::kLongestPictureName;
 constexpr size_t kHeaderBytes = kMagic.size() + 3 + kNameBytes;  // version, changed, length
 constexpr size_t kPlanesBytes = size_t{display::kPlaneCount} * display::kPlaneBytes;
 constexpr size_t kSumBytes = 8;
@@ -35,11 +36,9 @@ uint64_t CheckSum(std::string_view bytes) {
   return sum;
 }
 
-// Only what the name field can hold ever becomes a name (it names files).
-bool IsPictureName(std::string_view name) {
-  return name.size() <= kNameBytes &&
-         std::all_of(name.begin(), name.end(), [](char c) { return c >= '?' && c <= 'Z'; });
-}
+// Only what the name field can hold ever becomes a name (it names files); a picture without
+// a name has none.
+bool IsNameOrNone(std::string_view name) { return name.empty() || pictures::IsPictureName(name); }
 
 [[noreturn]] void Throw(const std::string& what) {
   throw std::system_error(errno, std::generic_category(), what);
@@ -103,7 +102,7 @@ std::optional<RecoveryCopy> RecoveryCopyFromBytes(std::string_view bytes) {
   RecoveryCopy copy;
   copy.changed = changed == 1;
   copy.name = std::string(bytes.substr(at, length));
-  if (!IsPictureName(copy.name)) return std::nullopt;
+  if (!IsNameOrNone(copy.name)) return std::nullopt;
   at = kHeaderBytes;
   for (display::Plane& plane : copy.planes) {
     std::memcpy(plane.data(), bytes.data() + at, plane.size());

@@ -40,8 +40,7 @@ RunOutcome RunReplay(ReplayMachine& host, const settings::Settings& chosen) {
     outcome.end = RunEnd::Failed;
     outcome.status = 1;
     // A file error names its file, as the program's own report does.
-    outcome.message = failure.detail().empty() ? std::string(failure.what())
-                                               : failure.detail() + ": " + failure.what();
+    outcome.message = failure.Described();
   } catch (const std::exception& error) {
     outcome.end = RunEnd::Failed;
     outcome.status = 1;

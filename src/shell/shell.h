@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "pictures/picture_of_file.h"
 #include "shell/layout.h"
 #include "shell/picture_settled.h"
 
@@ -85,7 +86,7 @@ void BeginButtonAction(Control button);
 // --- Picture name and commands ------------------------------------------------------------
 // Edits PictureName in the name field until Enter with at least one character.
 void EnterPictureName();
-inline constexpr int kLongestPictureName = 7;
+using pictures::kLongestPictureName;
 
 void SaveCommand();
 void LoadCommand();

@@ -10,14 +10,6 @@
 
 namespace exchange {
 
-namespace {
-
-std::string FailureText(const core::Failure& failure) {
-  return failure.detail().empty() ? failure.what() : failure.detail() + ": " + failure.what();
-}
-
-}  // namespace
-
 PngOptions ThumbnailPngOptions(int size) {
   const int scale = std::min(size / 320, kLargestScale);
   if (scale >= 1) return ExportPngOptions(scale);
@@ -43,7 +35,7 @@ bool WriteThumbnail(const std::string& input, int size, const std::string& outpu
           pictures::LoadPlanePicture(picture->name, pictures::kPictureExtension);
           loaded = true;
         } catch (const core::Failure& failure) {
-          error = "cannot read the picture " + picture->name + ": " + FailureText(failure);
+          error = "cannot read the picture " + picture->name + ": " + failure.Described();
         }
       },
       why);
