@@ -128,6 +128,12 @@ inline void PutPixelBits(Page& page, int byte, uint8_t bits, ColourIndex colour)
 inline void PutPixel(Page& page, int x, int y, ColourIndex colour) {
   PutPixelBits(page, y * kRowBytes + (x >> 3), static_cast<uint8_t>(0x80u >> (x & 7)), colour);
 }
+// Writes a whole page of colour numbers (0-15), row by row, over `page`.
+inline void PutPageColours(Page& page, std::span<const uint8_t, kWidth * kHeight> colours) {
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      PutPixel(page, x, y, colours[static_cast<size_t>(y) * kWidth + x]);
+}
 // The same for a colour known when compiled: each plane's byte is then one OR or one AND.
 template <ColourIndex kColour>
 inline void PutPixelBits(Page& page, int byte, uint8_t bits) {

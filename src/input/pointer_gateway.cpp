@@ -137,11 +137,7 @@ PointerReading ReadPointer() {
   }
   s.x = x;
   s.y = y;
-  PointerReading reading;
-  reading.y = y;
-  reading.x = x;
-  reading.left = (s.buttonWord & kButtonLeft) ? -1 : 0;
-  reading.right = (s.buttonWord & kButtonRight) ? -1 : 0;
+  PointerReading reading = LastReading();
   if (StartsWalk(s, reading)) {
     const int steps =
         std::max(std::abs(reading.x - s.reportedX), std::abs(reading.y - s.reportedY));

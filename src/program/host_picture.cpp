@@ -12,16 +12,15 @@ namespace program {
 
 void PutHostPicture() {
   using namespace shell::page_roles;
+  // Looked at every pass: only an offer is worth a copy of its picture.
+  if (!machine::Host().Pictures().Waiting()) return;
   const std::optional<machine::HostPicture> picture = machine::Host().Pictures().Take();
   if (!picture) return;
   // As LOAD begins, without its button: on a black screen.
   display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   input::HidePointer();
   display::ClearPage();
-  display::Page& page = display::State().pages[kDisplayPage];
-  for (int y = 0; y < display::kHeight; ++y)
-    for (int x = 0; x < display::kWidth; ++x)
-      display::PutPixel(page, x, y, picture->colours[static_cast<size_t>(y) * display::kWidth + x]);
+  display::PutPageColours(display::State().pages[kDisplayPage], picture->colours);
   shell::State().pictureName.clear();
   shell::PutLoadedPicture(shell::Settled::Changed);
 }

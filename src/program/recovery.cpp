@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -29,9 +28,7 @@ using Planes = std::array<display::Plane, display::kPlaneCount>;
 
 Planes PicturePlanes() {
   Planes planes;
-  const display::Page& page = display::State().pages[kPicturePage];
-  for (int k = 0; k < display::kPlaneCount; ++k)
-    std::memcpy(planes[k].data(), page.plane[k].data(), display::kPlaneBytes);
+  for (int k = 0; k < display::kPlaneCount; ++k) planes[k] = display::ReadPagePlane(kPicturePage, k);
   return planes;
 }
 
@@ -191,9 +188,8 @@ void RecoverPicture(bool putBack) {
           putBack ? r.writer->Folder().Read() : std::nullopt;
       copy && WorthRecovering(*copy)) {
     // As LOAD leaves it: the picture on its page, an undo that brings back white.
-    display::Page& page = display::State().pages[kPicturePage];
     for (int k = 0; k < display::kPlaneCount; ++k)
-      std::memcpy(page.plane[k].data(), copy->planes[k].data(), display::kPlaneBytes);
+      display::WritePagePlane(kPicturePage, k, copy->planes[k]);
     display::CopyPage(kBlankPage, kUndoPage);
     shell::State().pictureName = copy->name;
     shell::RefreshStatusPanel();

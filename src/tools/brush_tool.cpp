@@ -97,7 +97,7 @@ void Stamp(int shape, Point at, const Brush& brush) {
 // A stamping loop whose stamps remember where the last one went, for shape 12's line.
 struct BrushLoop {
   static constexpr auto kSteps = kStampingSteps;
-  static constexpr bool kWalksStrokes = true;
+  bool WalksStrokes() const { return true; }
   Brush brush;
 
   // The pointer range is set again once the canvas is up.

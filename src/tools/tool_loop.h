@@ -110,7 +110,6 @@ LoopFlow Iterate(Tool& tool, LoopState& s, std::index_sequence<I...>) {
 template <typename Tool>
 bool WalksStrokes(const Tool& tool) {
   if constexpr (requires { tool.WalksStrokes(); }) return tool.WalksStrokes();
-  else if constexpr (requires { Tool::kWalksStrokes; }) return Tool::kWalksStrokes;
   else return false;
 }
 
@@ -121,8 +120,8 @@ bool WalksStrokes(const Tool& tool) {
 // and whenever the left button comes up: every tool has committed its stroke by then.
 // A button down at the last reading before the loop and still down at its first (the click
 // that chose the tool, held a moment long) is not the tool's: it reads as up until it is let
-// go, so a fill never floods the picture on the way in. A tool whose kWalksStrokes (or
-// WalksStrokes()) is true has its strokes walked when the run smooths strokes.
+// go, so a fill never floods the picture on the way in. A tool whose WalksStrokes() is
+// true has its strokes walked when the run smooths strokes.
 template <typename Tool>
 void RunToolLoop(Tool& tool) {
   LoopState s;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "display/display.h"
@@ -121,10 +122,8 @@ bool ReadPngOntoPage(const std::string& path, std::string& error) {
   file = {};
 
   const PageColours colours = FitToPage({rgb.data(), image.width, image.height});
-  display::Page& page = display::State().pages[0];
-  for (int y = 0; y < display::kHeight; ++y)
-    for (int x = 0; x < display::kWidth; ++x)
-      display::PutPixel(page, x, y, colours[static_cast<size_t>(y) * display::kWidth + x]);
+  display::PutPageColours(display::State().pages[0],
+                          std::span<const uint8_t, display::kWidth * display::kHeight>(colours));
   return true;
 }
 

@@ -53,7 +53,6 @@ class Hands {
 
   // A pass slot begins; `keyPolls` as the machine counts them.
   void PassBegins(int64_t keyPolls) { keys_.PassBegins(keyPolls); }
-  bool ReadingText() const { return keys_.ReadingText(); }
   // Whether a key the keyboard pointer took is down.
   bool KeyHeld() const { return keys_.HoldsAny(); }
   bool KeyHeld(PointerKey key) const { return keys_.Holds(key); }

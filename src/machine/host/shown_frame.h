@@ -48,7 +48,6 @@ class ShownFrame {
 class FrameBeat {
  public:
   void SetPeriod(int64_t microseconds) { period_ = microseconds; }
-  int64_t Period() const { return period_; }
   bool Due(int64_t now) const { return now - last_ >= period_; }
   // When the next frame falls due after the last one drawn.
   int64_t NextDue() const { return last_ + period_; }
