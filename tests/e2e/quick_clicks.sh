@@ -23,11 +23,11 @@ setup_scenario quick_clicks
 
 # The title, and the main screen a click on it brings, with the pointer in the bottom right
 # corner.
-replay_script=$replayed/script.txt
-emit "move 316 196" "wait 10000" "shot title.png" \
-     "press left" "wait 100" "release left" "wait 3000" "shot main.png"
-(cd "$replayed" && "$replay" script.txt >replay.out 2>&1) ||
-  { cat "$replayed/replay.out"; fail "quortel-replay could not run the title"; }
+title_and_main() {
+  emit "move 316 196" "wait 10000" "shot title.png" \
+       "press left" "wait 100" "release left" "wait 3000" "shot main.png"
+}
+replay_scenario title_and_main
 
 # One lane: TRIES programs one after the other, each clicked once on its title after REST
 # seconds without input. Writes one line per try to $results/lane$1.tries: "seen" or "lost".

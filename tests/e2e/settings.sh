@@ -27,10 +27,7 @@ screen_size=1700x1300
 quit_button=(75 115) swatch=(110 188)
 
 # The replay with the same settings.
-printf '#!/bin/sh\nexec "$0.real" --noquit "$@"\n' >"$work/replay"
-ln -s "$replay" "$work/replay.real"
-chmod +x "$work/replay"
-replay=$work/replay
+replay_settings=(--noquit)
 
 scenario() {
   leave_intro
