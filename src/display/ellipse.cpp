@@ -93,8 +93,8 @@ void DrawEllipse(Point centre, float radius, int colour, std::optional<float> as
   const Scaling scaling = ScalingFor(aspect);
   s.lastDrawColour = c;
 
-  WithColourConstant(c, [&](auto colour) {
-    WalkEllipse<colour()>(ActivePageData(), centre.x, centre.y, r, scaling);
+  WithColourConstant(c, [&](auto constant) {
+    WalkEllipse<constant()>(ActivePageData(), centre.x, centre.y, r, scaling);
   });
 }
 

@@ -43,7 +43,7 @@ constexpr std::array kOptions{
 
 bool IsAction(const Option& option) { return std::holds_alternative<Action>(option.field); }
 
-std::string Quoted(std::string_view text) { return "'" + arguments::Printable(text) + "'"; }
+std::string Quoted(std::string_view text) { return '\'' + arguments::Printable(text) + '\''; }
 
 std::optional<bool> SwitchValue(std::string_view text) {
   std::string word(text);
@@ -236,8 +236,9 @@ std::string HelpText(const ConfigFiles& files) {
       "Options (each but help, version and the launcher's two also a key of the\n"
       "configuration files):\n";
   for (const Option& option : kOptions) {
-    std::string left = "  --" + std::string(option.name);
-    if (!option.operand.empty()) left += " " + std::string(option.operand);
+    std::string left = "  --";
+    left += option.name;
+    if (!option.operand.empty()) left.append(" ").append(option.operand);
     left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
     text += left + std::string(option.help) + "\n";
   }

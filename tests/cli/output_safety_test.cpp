@@ -103,7 +103,9 @@ TEST_F(OutputSafety, NothingButAPlainFileIsEverReplaced) {
                    (kind == Kind::Fifo ? "FIFO" : kind == Kind::Link ? "link" : "folder"));
       std::ofstream(victim) << "someone else's file";
       const fs::path target = dir / w.target;
-      if (kind == Kind::Fifo) ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+      if (kind == Kind::Fifo) {
+        ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+      }
       if (kind == Kind::Link) fs::create_symlink(victim, target);
       if (kind == Kind::Folder) fs::create_directory(target);
       const auto before = Files();

@@ -351,5 +351,6 @@ TEST_P(KilledSavesTest, EachKillLeavesOneWholeSave) {
   std::printf("%d kills: %d left temporaries, %d a commit record\n", kKills, withTemporaries, withRecord);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, KilledSavesTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "WithFailingRenames" : "Plain"; });
+INSTANTIATE_TEST_SUITE_P(Faults, KilledSavesTest, testing::Bool(), [](const auto& instance) {
+  return instance.param ? "WithFailingRenames" : "Plain";
+});

@@ -2,6 +2,7 @@
 // Each test works in a fresh directory of its own, made the current one, and removed after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,8 @@ class PictureDirTest : public DisplayTest {
                 static_cast<uint8_t>(offset >> 8),
                 static_cast<uint8_t>(length & 0xFF),
                 static_cast<uint8_t>(length >> 8)};
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    bytes.resize(bytes.size() + data.size());
+    std::copy(data.begin(), data.end(), bytes.end() - data.size());
     return bytes;
   }
 

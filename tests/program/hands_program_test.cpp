@@ -241,8 +241,13 @@ TEST(HandsProgramTest, SmoothStrokesJoinTheBrushAndTheErasersButNotTheSpray) {
       const int changed = c.tool == shell::Control::Brush
                               ? PaintedInRow(100, 40, 280)
                               : 241 - PaintedInRow(100, 40, 280);
-      if (on && c.joins) EXPECT_EQ(changed, 241);
-      if (!on && c.joins) EXPECT_LT(changed, 241);
+      if (c.joins) {
+        if (on) {
+          EXPECT_EQ(changed, 241);
+        } else {
+          EXPECT_LT(changed, 241);
+        }
+      }
     }
     EXPECT_EQ(result[0] == result[1], !c.joins);
   }

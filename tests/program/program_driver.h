@@ -106,7 +106,7 @@ class Session {
   // Keys typed at once, written as on a script's key line: "CAT<Enter>", "<Up>", "<Lt>".
   Session& Type(std::string_view text) { return Do(replay::TypeKeys{replay::ParseKeyText(text)}); }
   // One named key: Key("Enter").
-  Session& Key(std::string_view name) { return Type("<" + std::string(name) + ">"); }
+  Session& Key(std::string_view name) { return Type('<' + std::string(name) + '>'); }
   // A key held down and let go, as a script's keydown and keyup lines: "Right", "Space".
   Session& KeyDown(std::string_view name) { return Do(replay::HoldKey{std::string(name), true}); }
   Session& KeyUp(std::string_view name) { return Do(replay::HoldKey{std::string(name), false}); }
@@ -161,8 +161,13 @@ class Session {
   fs::path File(const std::string& name) const { return folder_ / name; }
 
  private:
-  Session& Do(replay::Action action) {
-    script_.actions.push_back({now_, 0, std::move(action)});
+  // The action put in place as its own alternative: moving a whole replay::Action makes GCC 12
+  // warn of the alternatives it does not hold as maybe uninitialised.
+  template <typename A>
+  Session& Do(A action) {
+    replay::TimedAction& timed = script_.actions.emplace_back();
+    timed.atMicroseconds = now_;
+    timed.action.emplace<A>(std::move(action));
     return *this;
   }
   static replay::SetButtons Buttons(Button button, bool down) {

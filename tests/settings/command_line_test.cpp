@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "command_run.h"
@@ -96,8 +95,7 @@ TEST_F(PaintCommandLine, HelpAndVersionGoToStandardOutput) {
             std::string::npos);
   const CommandResult version = Run("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("quortel-paint [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << version.out;
+  EXPECT_EQ(version.out, "quortel-paint " QUORTEL_VERSION "\n");
   // A full disk is a failure, not a silent success.
   const int full =
       std::system((std::string(QUORTEL_PAINT_BINARY) + " --version >/dev/full 2>/dev/null").c_str());

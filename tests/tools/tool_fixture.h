@@ -105,8 +105,8 @@ class ToolTest : public RunningShellTest {
   // screen and leaves the same picture as the tool run straight from the second step.
   // Returns that picture.
   display::Page StartFromMainLoop(const tools::Tool& tool, const std::vector<Step>& steps,
-                                  const std::function<int(int, int)>& picture) {
-    SetPicture(picture);
+                                  const std::function<int(int, int)>& colourAt) {
+    SetPicture(colourAt);
     display::CopyPage(7, 0);
     host->ClearSoundLog();
     RunTool(program::MainLoopPass, steps);
@@ -114,7 +114,7 @@ class ToolTest : public RunningShellTest {
     EXPECT_TRUE(PageData(0) == mainScreen);
     const display::Page started = PageData(5);
 
-    SetPicture(picture);
+    SetPicture(colourAt);
     display::CopyPage(7, 0);
     RunTool(tool.routine, std::vector<Step>(steps.begin() + 1, steps.end()));
     EXPECT_TRUE(started == PageData(5));

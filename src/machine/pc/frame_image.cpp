@@ -113,19 +113,25 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertAvx512(const 
   const __m512i alpha = _mm512_set1_epi8(static_cast<char>(0xFF));
   const __m512i spread = _mm512_load_si512(spreadBytes);
   const __m512i bits = _mm512_set1_epi64(0x0102040810204080LL);  // leftmost pixel first
+  // The permutes and shuffles are the zero-masking forms with every lane kept: GCC 12 builds
+  // the plain forms by merging into an undefined vector under an all-ones mask, then warns that
+  // vector is uninitialised though no lane of it is ever taken. Same instructions.
+  constexpr __mmask64 kEveryByte = ~__mmask64{0};
+  constexpr __mmask8 kEveryLane = 0xFF;
 
   for (int i = 0; i < kPlaneBytes; i += 8) {
     __m512i index = _mm512_setzero_si512();
     for (int k = 0; k < kPlaneCount; ++k) {
       long long eight;
       std::memcpy(&eight, planes.plane[k] + i, 8);
-      const __m512i bytes = _mm512_permutexvar_epi8(spread, _mm512_set1_epi64(eight));
+      const __m512i bytes =
+          _mm512_maskz_permutexvar_epi8(kEveryByte, spread, _mm512_set1_epi64(eight));
       const __mmask64 set = _mm512_test_epi8_mask(bytes, bits);
       index = _mm512_mask_add_epi8(index, set, index, _mm512_set1_epi8(static_cast<char>(1 << k)));
     }
-    const __m512i b = _mm512_permutexvar_epi8(index, blue);
-    const __m512i g = _mm512_permutexvar_epi8(index, green);
-    const __m512i r = _mm512_permutexvar_epi8(index, red);
+    const __m512i b = _mm512_maskz_permutexvar_epi8(kEveryByte, index, blue);
+    const __m512i g = _mm512_maskz_permutexvar_epi8(kEveryByte, index, green);
+    const __m512i r = _mm512_maskz_permutexvar_epi8(kEveryByte, index, red);
     const __m512i bgLow = _mm512_unpacklo_epi8(b, g), bgHigh = _mm512_unpackhi_epi8(b, g);
     const __m512i raLow = _mm512_unpacklo_epi8(r, alpha), raHigh = _mm512_unpackhi_epi8(r, alpha);
     // Per 128-bit lane L (pixels 16L to 16L+15): p0 has 16L+0..3, p1 +4..7, p2 +8..11, p3 +12..15.
@@ -133,16 +139,17 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertAvx512(const 
     const __m512i p1 = _mm512_unpackhi_epi16(bgLow, raLow);
     const __m512i p2 = _mm512_unpacklo_epi16(bgHigh, raHigh);
     const __m512i p3 = _mm512_unpackhi_epi16(bgHigh, raHigh);
-    // Gather lane L of p0..p3 into output vector L.
-    const __m512i p01Low = _mm512_shuffle_i64x2(p0, p1, 0x44);   // p0 L0 L1, p1 L0 L1
-    const __m512i p23Low = _mm512_shuffle_i64x2(p2, p3, 0x44);
-    const __m512i p01High = _mm512_shuffle_i64x2(p0, p1, 0xEE);  // p0 L2 L3, p1 L2 L3
-    const __m512i p23High = _mm512_shuffle_i64x2(p2, p3, 0xEE);
+    // Gather lane L of p0..p3 into output vector L: lanes 0 and 1 (0x44), then 2 and 3 (0xEE), of
+    // p0 with p1 and of p2 with p3; then the even (0x88) and the odd (0xDD) lanes of those pairs.
+    const __m512i p01Low = _mm512_maskz_shuffle_i64x2(kEveryLane, p0, p1, 0x44);
+    const __m512i p23Low = _mm512_maskz_shuffle_i64x2(kEveryLane, p2, p3, 0x44);
+    const __m512i p01High = _mm512_maskz_shuffle_i64x2(kEveryLane, p0, p1, 0xEE);
+    const __m512i p23High = _mm512_maskz_shuffle_i64x2(kEveryLane, p2, p3, 0xEE);
     __m512i* dst = reinterpret_cast<__m512i*>(out + 8 * i);
-    _mm512_storeu_si512(dst + 0, _mm512_shuffle_i64x2(p01Low, p23Low, 0x88));   // L0 of p0 p1 p2 p3
-    _mm512_storeu_si512(dst + 1, _mm512_shuffle_i64x2(p01Low, p23Low, 0xDD));   // L1
-    _mm512_storeu_si512(dst + 2, _mm512_shuffle_i64x2(p01High, p23High, 0x88)); // L2
-    _mm512_storeu_si512(dst + 3, _mm512_shuffle_i64x2(p01High, p23High, 0xDD)); // L3
+    _mm512_storeu_si512(dst + 0, _mm512_maskz_shuffle_i64x2(kEveryLane, p01Low, p23Low, 0x88));
+    _mm512_storeu_si512(dst + 1, _mm512_maskz_shuffle_i64x2(kEveryLane, p01Low, p23Low, 0xDD));
+    _mm512_storeu_si512(dst + 2, _mm512_maskz_shuffle_i64x2(kEveryLane, p01High, p23High, 0x88));
+    _mm512_storeu_si512(dst + 3, _mm512_maskz_shuffle_i64x2(kEveryLane, p01High, p23High, 0xDD));
   }
 }
 
