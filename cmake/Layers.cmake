@@ -1,10 +1,11 @@
-# The layers: the one table of what each part may include, which the build and the layers test
-# (tests/layers/check_layers.cmake) both read. Each layer is the library quortel_<layer> but
-# app, app_web and cli, which are programs. A layer names its folders and the layers its files
-# include (USES), and a layer nobody lists stays out of reach: quortel_library gives a library
-# the headers of only its own layer and, through their libraries, of what it uses, so an
-# include from higher up does not compile. A layer with a DOOR is included only through the
-# headers it names, but by the layers that name it INSIDE (which counts as a use as well).
+# The layers: the one table of what each part may include, read by the build and by the layers
+# test (tests/layers/check_layers.cmake). A layer is the library quortel_<layer> (app, app_web
+# and cli are programs); it names its folders and the layers its files include (USES).
+# quortel_library gives a library the headers of its own layer and, through the libraries it
+# links, of what it uses, so an include from a layer above does not compile. A layer with a
+# DOOR is included only through the headers it names, but by the layers that name it INSIDE
+# (which counts as a use as well); the layers test checks that, and that every use listed is
+# one the files make.
 function(quortel_layer layer)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;USES;INSIDE;DOOR")
   set(QUORTEL_LAYERS ${QUORTEL_LAYERS} ${layer} PARENT_SCOPE)
