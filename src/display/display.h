@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "machine/pc/screen_format.h"
+#include "machine/machine.h"
 
 namespace display {
 
@@ -90,6 +90,10 @@ ColourIndex ResolveColour(int colour);
 void SetPixel(Point p, int colour = kNoColour);
 int16_t GetPixel(int x, int y);  // -1 off the page
 void DrawLine(Point a, Point b, int colour, std::optional<uint16_t> style, LineKind kind);
+// Leaves the graphics cursor at `cursor` and `colour` (resolved) as the last drawn colour, as a
+// line ending there leaves them: for a fast path that paints with the row calls below what
+// DrawLine calls would have drawn.
+void SetPen(Point cursor, ColourIndex colour);
 
 // --- Ellipses, fills, shape macros -------------------------------------------------------
 void DrawEllipse(Point centre, float radius, int colour = kNoColour,

@@ -171,10 +171,14 @@ void DrawFilledBox(Page& page, Point a, Point b, ColourIndex colour) {
 
 }  // namespace
 
+void SetPen(Point cursor, ColourIndex colour) {
+  State().graphicsCursor = cursor;
+  State().lastDrawColour = colour;
+}
+
 void SetPixel(Point p, int colour) {
   const ColourIndex c = ResolveColour(colour);
-  State().graphicsCursor = p;
-  State().lastDrawColour = c;
+  SetPen(p, c);
   if (OnPage(p.x, p.y)) PutPixel(ActivePageData(), p.x, p.y, c);
 }
 
@@ -187,8 +191,7 @@ void DrawLine(Point a, Point b, int colour, std::optional<uint16_t> style, LineK
   const ColourIndex c = ResolveColour(colour);
   const uint16_t mask = style.value_or(0xFFFF);
   Page& page = ActivePageData();
-  State().graphicsCursor = b;
-  State().lastDrawColour = c;
+  SetPen(b, c);
   int step = 0;
   switch (kind) {
     case LineKind::Line:

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/pc/pointer_driver.h"
+#include "machine/machine.h"
 
 namespace input {
 

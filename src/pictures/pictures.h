@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/pc/screen_format.h"
+#include "display/display.h"
 
 namespace pictures {
 
@@ -19,7 +19,7 @@ inline constexpr std::string_view kPictureExtension = ".GRA";
 inline constexpr int kHeaderBytes = 7;
 inline constexpr uint8_t kPlaneFileId = 0xFD;
 inline constexpr uint16_t kDisplaySegment = 0xA000;
-inline constexpr int kLongestData = machine::kPlaneBytes;  // a plane; more would run past the page
+inline constexpr int kLongestData = display::kPlaneBytes;  // a plane; more would run past the page
 inline constexpr int kPlaneFileBytes = kHeaderBytes + kLongestData;
 
 // Little-endian on disk: id, segment, offset, length. Only id and length matter on reading.

@@ -132,8 +132,7 @@ void ThickLine(Point start, Point end) {
     SweptLine line(start, end, size, h);
     display::FillRowRuns(display::ActivePageData(), line.Top(), line.Sweep(), c);
     // As the last of the lines leaves them.
-    display::State().graphicsCursor = At(end.x + size - h, end.y + size - h);
-    display::State().lastDrawColour = c;
+    display::SetPen(At(end.x + size - h, end.y + size - h), c);
     return;
   }
   for (int i = 0; i <= size; ++i)

@@ -145,8 +145,7 @@ void DrawCrosshair(Point at) {
                             std::span(same.data(), static_cast<size_t>(n)), colour);
     }
     const CrosshairStroke& last = kCrosshair.back();  // the cursor and colour it leaves
-    display::State().graphicsCursor = At(at.x + last.x1, at.y + last.y1);
-    display::State().lastDrawColour = last.colour;
+    display::SetPen(At(at.x + last.x1, at.y + last.y1), last.colour);
     return;
   }
   for (const CrosshairStroke& c : kCrosshair)
