@@ -54,5 +54,5 @@ quortel_layer(machine FOLDERS src/machine src/machine/pc src/machine/host USES s
 
 # Leaves.
 quortel_layer(settings FOLDERS src/settings USES arguments)
-quortel_layer(arguments FOLDERS src/arguments)
+quortel_layer(arguments FOLDERS src/arguments USES core)
 quortel_layer(core FOLDERS src/core)
