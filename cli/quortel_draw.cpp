@@ -5,10 +5,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "arguments/command_line.h"
-#include "arguments/integer.h"
+#include "arguments/option_table.h"
 #include "draw_script/draw_script.h"
 #include "exchange/png/page_png.h"
 #include "exchange/plane_output.h"
@@ -16,16 +18,17 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quortel-draw [--png FILE [--part X Y W H] [--scale N] [--transparent C]]\n"
-    "                    [--planes BASE] SCRIPT\n"
-    "  SCRIPT    display calls, one a line (\"-\" reads standard input)\n"
-    "  --png     write the shown page as a 320x200 PNG\n"
-    "  --part    only the W x H pixels from (X, Y) on, within the page\n"
-    "  --scale   each pixel as an N x N block (1-16)\n"
-    "  --transparent  colour C (0-15) see-through\n"
-    "  --planes  write page 0 as BASE0.GRA ... BASE3.GRA (BASE may hold its extension:\n"
-    "            MORVIX.ART gives MORVIX0.ART ... MORVIX3.ART)\n";
+constexpr arguments::Operand kOperands[] = {
+    {"SCRIPT", "display calls, one a line (\"-\" reads standard input)"},
+};
+constexpr arguments::Command kCommand{
+    "quortel-draw",
+    "[--png FILE [--part X Y W H] [--scale N] [--transparent C]]\n"
+    "                    [--planes BASE] SCRIPT",
+    "",
+    kOperands,
+    "",
+    true};
 
 // How --png writes the page: the whole of it in RGB unless a part, a scale or a transparent
 // colour is asked for.
@@ -49,33 +52,38 @@ struct PngShape {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string png, planes, scriptPath;
+  std::string png, planes;
   PngShape shape;
   exchange::PngOptions& part = shape.options;
-  using arguments::ParseInteger;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if ((arg == "--png" || arg == "--planes") && i + 1 < argc && *argv[i + 1] != '\0') {
-      (arg == "--png" ? png : planes) = argv[++i];
-    } else if (arg == "--part" && i + 4 < argc &&
-               ParseInteger(argv[i + 1], 0, machine::kPageWidth - 1, part.x) &&
-               ParseInteger(argv[i + 2], 0, machine::kPageHeight - 1, part.y) &&
-               ParseInteger(argv[i + 3], 1, machine::kPageWidth - part.x, part.width) &&
-               ParseInteger(argv[i + 4], 1, machine::kPageHeight - part.y, part.height)) {
-      i += 4;
-    } else if (arg == "--scale" && i + 1 < argc && ParseInteger(argv[i + 1], 1, 16, shape.scale)) {
-      ++i;
-    } else if (arg == "--transparent" && i + 1 < argc &&
-               ParseInteger(argv[i + 1], 0, 15, part.transparent)) {
-      ++i;
-    } else if (arguments::AsksForHelp(arg)) {
-      return arguments::ShowUsage(kUsage, true);
-    } else if (!arguments::TakeScriptOperand(arg, scriptPath)) {
-      return arguments::ShowUsage(kUsage, false);
-    }
-  }
-  if (scriptPath.empty() || (png.empty() && !shape.Plain()))
-    return arguments::ShowUsage(kUsage, false);
+  using arguments::IntegerValue;
+  using arguments::Refusal;
+  using Values = std::span<const std::string>;
+  const arguments::Option options[] = {
+      {"--png", "FILE", "write the shown page as a 320x200 PNG",
+       [&](Values v) { return arguments::PathValue(v[0], png); }},
+      {"--part", "X Y W H", "only the W x H pixels from (X, Y) on, within the page",
+       [&](Values v) -> Refusal {
+         if (auto why = IntegerValue(v[0], 0, machine::kPageWidth - 1, part.x)) return why;
+         if (auto why = IntegerValue(v[1], 0, machine::kPageHeight - 1, part.y)) return why;
+         if (auto why = IntegerValue(v[2], 1, machine::kPageWidth - part.x, part.width)) return why;
+         return IntegerValue(v[3], 1, machine::kPageHeight - part.y, part.height);
+       }},
+      {"--scale", "N", "each pixel as an N x N block (1-16)",
+       [&](Values v) { return IntegerValue(v[0], 1, 16, shape.scale); }},
+      {"--transparent", "C", "colour C (0-15) see-through",
+       [&](Values v) { return IntegerValue(v[0], 0, 15, part.transparent); }},
+      {"--planes", "BASE",
+       "write page 0 as BASE0.GRA ... BASE3.GRA (BASE may hold its\n"
+       "extension: MORVIX.ART gives MORVIX0.ART ... MORVIX3.ART)",
+       [&](Values v) { return arguments::PathValue(v[0], planes); }},
+  };
+  std::vector<std::string> operands;
+  if (const auto status = arguments::ReadCommandLine(kCommand, options, argc, argv, operands))
+    return *status;
+  if (const auto status = arguments::CheckOperandCount(kCommand, operands, 1, 1)) return *status;
+  if (png.empty() && !shape.Plain())
+    return arguments::UsageError(kCommand, "--part, --scale and --transparent shape --png's file");
+  const std::string& scriptPath = operands.front();
   using arguments::Printable;
   std::ifstream file;
   std::string why;

@@ -11,17 +11,22 @@
 namespace {
 
 constexpr const char* kProgram = "quortel-export";
-constexpr const char* kUsage =
-    "usage: quortel-export [--scale N] [--force] NAME [OUT.png]\n"
-    "  NAME       the picture NAME0.GRA ... NAME3.GRA in the current folder (1-7 of A-Z, ?\n"
-    "             and @; lower case is taken as upper case)\n"
-    "  OUT.png    the PNG to write (default NAME.png)\n"
-    "  --scale N  a 320N x 240N PNG, pixels 1.2 times taller than wide as on the screen\n"
-    "             (N 1-10; without it the PNG is 320x200, a pixel for each)\n"
-    "  --force    replace OUT.png if it exists\n";
-
+constexpr arguments::Operand kOperands[] = {
+    {"NAME",
+     "the picture NAME0.GRA ... NAME3.GRA in the current folder\n"
+     "(1-7 of A-Z, ? and @; lower case is taken as upper case)"},
+    {"OUT.png", "the PNG to write (default NAME.png)"},
+};
 // Takes a scale; one operand or two, the first the picture.
-constexpr exchange::ExchangeCommand kCommand{kProgram, kUsage, true, 1, 2, 0};
+const exchange::ExchangeCommand kCommand{
+    {kProgram, "[--scale N] [--force] NAME [OUT.png]", "", kOperands, ""},
+    "replace OUT.png if it exists",
+    "a 320N x 240N PNG, pixels 1.2 times taller than wide as\n"
+    "on the screen (N 1-10; without it the PNG is 320x200, a\n"
+    "pixel for each)",
+    1,
+    2,
+    0};
 
 }  // namespace
 

@@ -14,16 +14,23 @@
 namespace {
 
 constexpr const char* kProgram = "quortel-import";
-constexpr const char* kUsage =
-    "usage: quortel-import [--force] IN.png NAME\n"
-    "  IN.png   any PNG: fitted into the 4:3 screen, the rest white, each pixel the nearest\n"
-    "           of the 16 colours (a 320x200 PNG is taken pixel for pixel)\n"
-    "  NAME     the picture to write, NAME0.GRA ... NAME3.GRA in the current folder (1-7 of\n"
-    "           A-Z, ? and @; lower case is taken as upper case)\n"
-    "  --force  replace the picture's files if they exist\n";
-
+constexpr arguments::Operand kOperands[] = {
+    {"IN.png",
+     "any PNG: fitted into the 4:3 screen, the rest white, each\n"
+     "pixel the nearest of the 16 colours (a 320x200 PNG is\n"
+     "taken pixel for pixel)"},
+    {"NAME",
+     "the picture to write, NAME0.GRA ... NAME3.GRA in the\n"
+     "current folder (1-7 of A-Z, ? and @; lower case is taken\n"
+     "as upper case)"},
+};
 // Two operands, the second the picture.
-constexpr exchange::ExchangeCommand kCommand{kProgram, kUsage, false, 2, 2, 1};
+const exchange::ExchangeCommand kCommand{{kProgram, "[--force] IN.png NAME", "", kOperands, ""},
+                                         "replace the picture's files if they exist",
+                                         "",
+                                         2,
+                                         2,
+                                         1};
 
 }  // namespace
 
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
     pictures::SavePlanePicture(args.name, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
     return exchange::Refuse(kProgram,
-                            "cannot write the picture " + args.name + ": " + failure.what());
+                            "cannot write the picture " + args.name + ": " + failure.Described());
   }
   return 0;
 }

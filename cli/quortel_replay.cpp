@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "arguments/command_line.h"
+#include "arguments/option_table.h"
 #include "exchange/output_file.h"
 #include "program/recovery.h"
 #include "replay/replay_run.h"
@@ -17,58 +19,58 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quortel-replay [--sound-log FILE] [--frames DIR] [--state-dir DIR] [SETTING]... SCRIPT\n"
-    "  Runs the program in the current directory until the script ends (status 0), the\n"
-    "  program quits (prints \"quit\", status 0) or fails (its message, status 1).\n"
-    "  SCRIPT lines, \"-\" reads standard input:\n"
-    "    wait MS                  the program runs on for MS virtual milliseconds\n"
-    "    move X Y                 the pointer to picture pixel X, Y\n"
-    "    press left|right|middle|both   release left|right|middle|both\n"
-    "    key TEXT                 typed keys; <Enter> <Esc> <Backspace> <Tab> <Up> <Down>\n"
-    "                             <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del>\n"
-    "                             <F1>..<F12> <Space> <Lt>; the buffer holds 15 keys\n"
-    "    keydown NAME   keyup NAME   a key held and let go: Up, Space, KP5, KPEnter ...;\n"
-    "                             the keyboard pointer's keys move and click with --keyboard\n"
-    "    shot FILE.png            the shown page as a PNG\n"
-    "    planes BASE              page 0 as BASE0.GRA .. BASE3.GRA (BASE.ART: .ART files)\n"
-    "    # comment\n"
-    "  --sound-log FILE  one line per sound entry started: step, frequency, steps, sound|gap\n"
-    "  --frames DIR      every presented frame as DIR/000001.png, DIR/000002.png ...\n"
-    "  --state-dir DIR   keeps the unsaved picture in DIR as the program does, and puts one\n"
-    "                    found there back at the start; the script's end is a closed window\n"
-    "  SETTING           an option of quortel-paint's settings (--noquit, --start-blank ...);\n"
-    "                    those of the window (--fullscreen, --grab, --nosound) and --savedir\n"
-    "                    change nothing: the run is headless, in the current directory\n";
+constexpr arguments::Operand kOperands[] = {
+    {"SCRIPT", "its lines, below; \"-\" reads standard input"},
+};
+constexpr arguments::Command kCommand{
+    "quortel-replay",
+    "[--sound-log FILE] [--frames DIR] [--state-dir DIR] [SETTING]... SCRIPT",
+    "Runs the program in the current directory until the script ends (status 0), the\n"
+    "program quits (prints \"quit\", status 0) or fails (its message, status 1).\n",
+    kOperands,
+    "SCRIPT lines:\n"
+    "  wait MS                  the program runs on for MS virtual milliseconds\n"
+    "  move X Y                 the pointer to picture pixel X, Y\n"
+    "  press left|right|middle|both   release left|right|middle|both\n"
+    "  key TEXT                 typed keys; <Enter> <Esc> <Backspace> <Tab> <Up> <Down>\n"
+    "                           <Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del>\n"
+    "                           <F1>..<F12> <Space> <Lt>; the buffer holds 15 keys\n"
+    "  keydown NAME   keyup NAME   a key held and let go: Up, Space, KP5, KPEnter ...;\n"
+    "                           the keyboard pointer's keys move and click with --keyboard\n"
+    "  shot FILE.png            the shown page as a PNG\n"
+    "  planes BASE              page 0 as BASE0.GRA .. BASE3.GRA (BASE.ART: .ART files)\n"
+    "  # comment\n"
+    "SETTING is any option above from --fullscreen on, as quortel-paint takes it; those\n"
+    "of the window (--fullscreen, --windowed, --grab, --nosound) and --savedir change\n"
+    "nothing: the run is headless, in the current directory.\n",
+    true};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using arguments::Printable;
-  std::string soundLog, frames, stateDir, scriptPath;
-  const std::vector<std::string> args(argv, argv + argc);
+  std::string soundLog, frames, stateDir;
   settings::Settings chosen;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    size_t at = static_cast<size_t>(i);
-    std::string wrong;
-    if (settings::TakeSettingOption(args, at, chosen, wrong)) {
-      if (!wrong.empty()) {
-        std::fprintf(stderr, "quortel-replay: %s\n", wrong.c_str());
-        return arguments::ShowUsage(kUsage, false);
-      }
-      i = static_cast<int>(at);
-    } else if ((arg == "--sound-log" || arg == "--frames") && i + 1 < argc && *argv[i + 1] != '\0') {
-      (arg == "--sound-log" ? soundLog : frames) = argv[++i];
-    } else if (arg == "--state-dir" && i + 1 < argc && argv[i + 1][0] != '\0') {
-      stateDir = argv[++i];
-    } else if (arguments::AsksForHelp(arg)) {
-      return arguments::ShowUsage(kUsage, true);
-    } else if (!arguments::TakeScriptOperand(arg, scriptPath)) {
-      return arguments::ShowUsage(kUsage, false);
-    }
-  }
-  if (scriptPath.empty()) return arguments::ShowUsage(kUsage, false);
+  using Values = std::span<const std::string>;
+  std::vector<arguments::Option> options = {
+      {"--sound-log", "FILE",
+       "one line per sound entry started: step, frequency,\nsteps, sound|gap",
+       [&](Values v) { return arguments::PathValue(v[0], soundLog); }},
+      {"--frames", "DIR", "every presented frame as DIR/000001.png, DIR/000002.png ...",
+       [&](Values v) { return arguments::PathValue(v[0], frames); }},
+      {"--state-dir", "DIR",
+       "keeps the unsaved picture in DIR as the program does,\n"
+       "and puts one found there back at the start; the\n"
+       "script's end is a closed window",
+       [&](Values v) { return arguments::PathValue(v[0], stateDir); }},
+  };
+  for (arguments::Option& setting : settings::SettingOptions(chosen))
+    options.push_back(std::move(setting));
+  std::vector<std::string> operands;
+  if (const auto status = arguments::ReadCommandLine(kCommand, options, argc, argv, operands))
+    return *status;
+  if (const auto status = arguments::CheckOperandCount(kCommand, operands, 1, 1)) return *status;
+  const std::string& scriptPath = operands.front();
 
   // The whole script is read and checked before anything runs.
   replay::Script script;

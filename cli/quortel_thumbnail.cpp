@@ -1,44 +1,41 @@
 // quortel-thumbnail: a picture's preview for file managers, as its .thumbnailer entry runs it.
 #include <cstdio>
+#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "arguments/command_line.h"
-#include "arguments/integer.h"
+#include "arguments/option_table.h"
 #include "exchange/exchange_command_line.h"
 #include "exchange/png/thumbnail.h"
 
 namespace {
 
 constexpr const char* kProgram = "quortel-thumbnail";
-constexpr const char* kUsage =
-    "usage: quortel-thumbnail -s SIZE INPUT OUTPUT\n"
-    "  INPUT    one plane file of a picture, NAME0.GRA ... NAME3.GRA; all four are read\n"
-    "  OUTPUT   the PNG to write, replaced if it exists\n"
-    "  -s SIZE  the preview fits SIZE x SIZE: as quortel-export --scale N for the largest N\n"
-    "           (1-10) with 320N <= SIZE, below 320 SIZE wide in the same 4:3 shape\n";
+constexpr arguments::Operand kOperands[] = {
+    {"INPUT", "one plane file of a picture, NAME0.GRA ... NAME3.GRA; all\nfour are read"},
+    {"OUTPUT", "the PNG to write, replaced if it exists"},
+};
+constexpr arguments::Command kCommand{kProgram, "-s SIZE INPUT OUTPUT", "", kOperands, ""};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int size = 0;
+  const arguments::Option options[] = {
+      {"-s", "SIZE",
+       "the preview fits SIZE x SIZE: as quortel-export --scale N\n"
+       "for the largest N (1-10) with 320N <= SIZE, below 320\n"
+       "SIZE wide in the same 4:3 shape",
+       [&](std::span<const std::string> v) {
+         return arguments::IntegerValue(v[0], exchange::kSmallestThumbnail,
+                                        exchange::kLargestThumbnail, size);
+       }},
+  };
   std::vector<std::string> operands;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arguments::AsksForHelp(arg)) return arguments::ShowUsage(kUsage, true);
-    if (arg == "-s") {
-      if (++i == argc ||
-          !arguments::ParseInteger(argv[i], exchange::kSmallestThumbnail,
-                                   exchange::kLargestThumbnail, size))
-        return arguments::ShowUsage(kUsage, false);
-    } else if (!arg.empty() && arg[0] == '-') {
-      return arguments::ShowUsage(kUsage, false);
-    } else {
-      operands.emplace_back(arg);
-    }
-  }
-  if (size == 0 || operands.size() != 2) return arguments::ShowUsage(kUsage, false);
+  if (const auto status = arguments::ReadCommandLine(kCommand, options, argc, argv, operands))
+    return *status;
+  if (size == 0) return arguments::UsageError(kCommand, "option '-s' is needed (SIZE)");
+  if (const auto status = arguments::CheckOperandCount(kCommand, operands, 2, 2)) return *status;
 
   std::string error;
   if (!exchange::WriteThumbnail(operands[0], size, operands[1], error))

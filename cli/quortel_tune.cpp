@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "arguments/command_line.h"
-#include "arguments/integer.h"
+#include "arguments/option_table.h"
 #include "core/failure.h"
 #include "exchange/output_file.h"
 #include "machine/headless/headless_machine.h"
@@ -17,20 +18,19 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quortel-tune [--rate HZ] [--wav OUT.wav] [--tone F D]... [TUNE]...\n"
-    "  TUNE        a text of the tune language, e.g. \"T120L8O2CDEFG\"\n"
-    "  --tone F D  a tone of F Hz (37-32767, 0 silence) for D clock ticks (18.2 a second)\n"
-    "  --rate HZ   sample rate of the WAV file, 8000-192000 (default 48000)\n"
-    "  --wav FILE  write the sound as a 16-bit mono WAV file\n"
-    "Tunes and tones play in the order given, then the queue plays out.\n";
+constexpr arguments::Operand kOperands[] = {
+    {"TUNE", "a text of the tune language, e.g. \"T120L8O2CDEFG\""},
+};
+constexpr arguments::Command kCommand{
+    "quortel-tune", "[--rate HZ] [--wav OUT.wav] [--tone F D]... [TUNE]...", "", kOperands,
+    "Tunes and tones play in the order given, then the queue plays out.\n"};
 
 // Silence kept after the queue falls idle, so the speaker's last edge is heard out.
 constexpr int64_t kTailMicroseconds = 250000;
 
 // Numbers as strtol reads them, as this program always has.
-bool ParseNumber(const char* text, int low, int high, int& value) {
-  return arguments::ParseInteger(text, low, high, value, arguments::IntegerForm::CLibrary);
+arguments::Refusal NumberValue(const std::string& text, int low, int high, int& value) {
+  return arguments::IntegerValue(text, low, high, value, arguments::IntegerForm::CLibrary);
 }
 
 struct Item {
@@ -127,39 +127,37 @@ double StepSeconds(int64_t steps) {
   return static_cast<double>(steps * machine::kTimerTicksPerStep) / machine::kTimerHz;
 }
 
-int Usage() { return arguments::ShowUsage(kUsage, false); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int rate = 48000;
   std::string wav;
   std::vector<Item> items;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arguments::AsksForHelp(arg)) {
-      return arguments::ShowUsage(kUsage, true);
-    } else if (arg == "--rate") {
-      if (i + 1 >= argc || !ParseNumber(argv[++i], 8000, 192000, rate)) return Usage();
-    } else if (arg == "--wav") {
-      if (i + 1 >= argc || *argv[i + 1] == '\0') return Usage();
-      wav = argv[++i];
-    } else if (arg == "--tone") {
-      Item tone;
-      tone.tone = true;
-      if (i + 2 >= argc || !ParseNumber(argv[i + 1], -1000000, 1000000, tone.frequency) ||
-          !ParseReal(argv[i + 2], tone.duration)) {
-        return Usage();
-      }
-      i += 2;
-      items.push_back(tone);
-    } else if (!arg.empty() && arg[0] == '-') {
-      return Usage();
-    } else {
-      items.push_back({false, arg, 0, 0});
-    }
-  }
-  if (items.empty()) return Usage();
+  using arguments::Refusal;
+  using Values = std::span<const std::string>;
+  const arguments::Option options[] = {
+      {"--tone", "F D", "a tone of F Hz (37-32767, 0 silence) for D clock ticks\n(18.2 a second)",
+       [&](Values v) -> Refusal {
+         Item tone;
+         tone.tone = true;
+         if (auto why = NumberValue(v[0], -1000000, 1000000, tone.frequency)) return why;
+         if (!ParseReal(v[1].c_str(), tone.duration))
+           return arguments::Quoted(v[1]) + " is not a number of clock ticks";
+         items.push_back(tone);
+         return std::nullopt;
+       }},
+      {"--rate", "HZ", "sample rate of the WAV file, 8000-192000 (default 48000)",
+       [&](Values v) { return NumberValue(v[0], 8000, 192000, rate); }},
+      {"--wav", "FILE", "write the sound as a 16-bit mono WAV file",
+       [&](Values v) { return arguments::PathValue(v[0], wav); }},
+  };
+  if (const auto status =
+          arguments::ReadCommandLine(kCommand, options, argc, argv, [&](const std::string& tune) {
+            items.push_back({false, tune, 0, 0});
+            return Refusal();
+          }))
+    return *status;
+  if (items.empty()) return arguments::UsageError(kCommand, "nothing to play: no TUNE nor --tone");
 
   // A file that cannot be written is told of after the listing, as it always was.
   WavOutput output;

@@ -53,6 +53,6 @@ quortel_layer(machine FOLDERS src/machine src/machine/pc src/machine/host USES s
               DOOR machine/machine.h)
 
 # Leaves.
-quortel_layer(settings FOLDERS src/settings USES arguments)
-quortel_layer(arguments FOLDERS src/arguments)
+quortel_layer(settings FOLDERS src/settings USES arguments core)
+quortel_layer(arguments FOLDERS src/arguments USES core)
 quortel_layer(core FOLDERS src/core)

@@ -7,20 +7,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "core/utf8.h"
+
 namespace arguments {
-
-bool AsksForHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
-
-int ShowUsage(const char* usage, bool asked) {
-  std::fputs(usage, asked ? stdout : stderr);
-  return asked ? 0 : 2;
-}
-
-bool TakeScriptOperand(const std::string& arg, std::string& scriptPath) {
-  if (!scriptPath.empty() || (arg != "-" && arg[0] == '-')) return false;
-  scriptPath = arg;
-  return true;
-}
 
 std::istream* OpenScript(const std::string& scriptPath, std::ifstream& file, std::string& why) {
   if (scriptPath == "-") return &std::cin;
@@ -41,22 +30,15 @@ std::istream* OpenScript(const std::string& scriptPath, std::ifstream& file, std
 std::string Printable(std::string_view text) {
   std::string shown;
   for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 0;
-    bool plain = length > 0 && i + length <= text.size();
-    for (size_t k = 1; plain && k < length; ++k)
-      plain = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    if (plain && length == 1) plain = lead >= 0x20 && lead != 0x7F;
-    // Two bytes: neither an over-long form nor one of the C1 controls U+0080-U+009F.
-    if (plain && length == 2)
-      plain = lead > 0xC2 || (lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) >= 0xA0);
-    if (plain) {
-      shown.append(text.substr(i, length));
-      i += length;
+    const core::Utf8Character c = core::DecodeUtf8(text, i);
+    // No control character, C1 (U+0080-U+009F) included.
+    if (c.valid && c.code >= 0x20 && c.code != 0x7F && (c.code < 0x80 || c.code >= 0xA0)) {
+      shown.append(text.substr(i, c.length));
+      i += c.length;
       continue;
     }
     char escape[8];
-    std::snprintf(escape, sizeof escape, "\\x%02x", lead);
+    std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(text[i]));
     shown += escape;
     ++i;
   }

@@ -13,6 +13,7 @@
 #include "core/cp437.h"
 #include "core/failure.h"
 #include "core/numbers.h"
+#include "core/utf8.h"
 #include "display/display.h"
 
 namespace draw_script {
@@ -31,21 +32,13 @@ struct Token {
 
 // Appends the PC character-set code of each UTF-8 character.
 void AppendUtf8AsCp437(std::string_view utf8, std::string& out) {
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 0;
-    if (length == 0 || i + length > utf8.size()) throw ScriptProblem{"text is not valid UTF-8"};
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) throw ScriptProblem{"text is not valid UTF-8"};
-      c = (c << 6) | (next & 0x3F);
-    }
-    const int code = core::Cp437FromUnicode(c);
+  for (size_t i = 0; i < utf8.size();) {
+    const core::Utf8Character c = core::DecodeUtf8(utf8, i);
+    if (!c.valid) throw ScriptProblem{"text is not valid UTF-8"};
+    const int code = core::Cp437FromUnicode(c.code);
     if (code < 0) throw ScriptProblem{"text holds a character the PC character set lacks"};
     out.push_back(static_cast<char>(code));
-    i += length;
+    i += c.length;
   }
 }
 

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "arguments/option_table.h"
+
 namespace exchange {
 
 struct ExchangeCommand {
-  const char* program = "";
-  const char* usage = "";
-  bool takesScale = false;
+  arguments::Command command;
+  std::string_view forceHelp;  // what --force replaces
+  std::string_view scaleHelp;  // --scale N's help; none where it is not taken
   size_t fewestOperands = 0;
   size_t mostOperands = 0;
   size_t nameOperand = 0;  // the operand that names the picture
@@ -26,10 +28,10 @@ struct ExchangeArguments {
   std::string name;  // the picture's, upper-cased
 };
 
-// Options may stand anywhere among the operands; any other word starting with "-" is a usage
-// error, and so are a scale out of range and too few or too many operands. The exit status
-// when the program ends there (help, the usage for an error, or a refused picture name); none
-// when it runs on.
+// Options may stand anywhere among the operands, read through the program's option table; a
+// scale out of range and too few or too many operands are usage errors. The exit status when
+// the program ends there (help, a usage error, or a refused picture name); none when it runs
+// on.
 std::optional<int> ReadExchangeArguments(int argc, char** argv, const ExchangeCommand& command,
                                          ExchangeArguments& out);
 

@@ -7,23 +7,16 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 namespace exchange {
 
 namespace {
 
-// What stands at `name` may be replaced: nothing, or a plain file. `mode` is the old file's,
-// or none.
-enum class Standing { Free, PlainFile, Other, Unknown };
-Standing WhatStands(int folder, const std::string& name, mode_t& mode, int& number) {
-  struct stat info;
-  if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    number = errno;
-    return errno == ENOENT ? Standing::Free : Standing::Unknown;
-  }
-  mode = info.st_mode & 07777;
-  return S_ISREG(info.st_mode) ? Standing::PlainFile : Standing::Other;
+using core::Standing;
+
+// Only nothing or a plain file may be replaced; a link is never followed nor replaced.
+bool NotPlain(Standing standing) {
+  return standing == Standing::Link || standing == Standing::Other;
 }
 
 constexpr const char* kNotPlain = "not a plain file, so it is left as it is";
@@ -35,8 +28,7 @@ OutputFile::~OutputFile() { Discard(); }
 void OutputFile::Discard() {
   if (stream_) std::fclose(stream_);
   stream_ = nullptr;
-  if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
-  temporary_.clear();
+  temporary_.reset();
   if (folder_ >= 0) ::close(folder_);
   folder_ = -1;
 }
@@ -62,35 +54,21 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
 
   mode_t mode = 0;
   int number = 0;
-  const Standing standing = WhatStands(folder_, name_, mode, number);
-  if (standing == Standing::Other) return Fail(kNotPlain, error);
+  const Standing standing = core::StandingAt(folder_, name_, mode, number);
+  if (NotPlain(standing)) return Fail(kNotPlain, error);
   if (standing == Standing::Unknown) return Fail(number, error);
 
-  // A hidden name of its own; O_EXCL refuses anything already there, a link included, so a
-  // name taken is only a reason to draw another.
-  std::random_device seed;
-  std::mt19937_64 random((uint64_t{seed()} << 32) ^ seed() ^ static_cast<uint64_t>(::getpid()));
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.part", static_cast<unsigned long long>(random()));
-    const std::string name = "." + name_ + suffix;
-    fd = ::openat(folder_, name.c_str(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0) temporary_ = name;
-    else if (errno != EEXIST && errno != EINTR) return Fail(errno, error);
-  }
-  if (fd < 0) return Fail("no free name for a temporary file beside it", error);
-  // Before any byte is in it, so a private picture is never readable by others on the way.
-  if (standing == Standing::PlainFile && ::fchmod(fd, mode) != 0) {
-    const int why = errno;
-    ::close(fd);
-    return Fail(why, error);
-  }
-  stream_ = ::fdopen(fd, "wb");
+  temporary_.emplace();
+  if (const int why = temporary_->Create(folder_, name_, "." + name_ + ".", ".part", 0666, true))
+    return why == EEXIST ? Fail("no free name for a temporary file beside it", error)
+                         : Fail(why, error);
+  // The stream writes through a second descriptor; the temporary's own is flushed and closed
+  // last, where a lost write shows.
+  const int fd = ::dup(temporary_->Descriptor());
+  stream_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (!stream_) {
     const int why = errno;
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
     return Fail(why, error);
   }
   return true;
@@ -115,21 +93,13 @@ bool OutputFile::Commit(std::string& error) {
   if (std::fflush(stream_) != 0 && writeError_ == 0) writeError_ = errno ? errno : EIO;
   if (writeError_ == 0 && std::ferror(stream_)) writeError_ = EIO;
   if (writeError_ != 0) return Fail(writeError_, error);
-  if (sync_ && ::fsync(::fileno(stream_)) != 0) return Fail(errno, error);
   const int closed = std::fclose(stream_);
   stream_ = nullptr;
-  // Some file systems report a lost write only on closing.
   if (closed != 0) return Fail(errno, error);
-
+  if (const int why = temporary_->Finish(sync_)) return Fail(why, error);
   // Looked at again just before: a link or a device put there meanwhile is not replaced.
-  mode_t mode = 0;
-  int number = 0;
-  const Standing standing = WhatStands(folder_, name_, mode, number);
-  if (standing == Standing::Other) return Fail(kNotPlain, error);
-  if (standing == Standing::Unknown) return Fail(number, error);
-  if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
-    return Fail(errno, error);
-  temporary_.clear();
+  if (const int why = temporary_->PutInPlace(false))
+    return why == EEXIST ? Fail(kNotPlain, error) : Fail(why, error);
   // The rename reaches the disk with the folder; some file systems cannot sync one, and the
   // file is in place by now either way.
   if (sync_) ::fsync(folder_);
@@ -140,8 +110,8 @@ bool OutputFile::Commit(std::string& error) {
 bool MayReplace(const std::string& path, std::string& error) {
   mode_t mode = 0;
   int number = 0;
-  const Standing standing = WhatStands(AT_FDCWD, path, mode, number);
-  if (standing == Standing::Other) error = path + ": " + kNotPlain;
+  const Standing standing = core::StandingAt(AT_FDCWD, path, mode, number);
+  if (NotPlain(standing)) error = path + ": " + kNotPlain;
   if (standing == Standing::Unknown) error = path + ": " + std::strerror(number);
   return standing == Standing::Free || standing == Standing::PlainFile;
 }

@@ -8,7 +8,10 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "core/safe_file.h"
 
 namespace exchange {
 
@@ -41,8 +44,8 @@ class OutputFile {
   void Discard();
 
   std::string path_;
-  std::string name_;       // the target's name within its folder
-  std::string temporary_;  // the temporary's, while it exists
+  std::string name_;  // the target's name within its folder
+  std::optional<core::TemporaryFile> temporary_;
   int folder_ = -1;
   std::FILE* stream_ = nullptr;
   bool sync_ = true;

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -22,6 +21,8 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/file_io.h"
+#include "core/safe_file.h"
 #include "pictures/pictures.h"
 
 namespace pictures {
@@ -113,64 +114,28 @@ std::vector<std::string> DirectoryEntries() {
 }
 
 // --- Writing -----------------------------------------------------------------------------
-// What a failed save leaves behind: nothing. The temporaries still listed are removed, the
-// file being written is closed.
+// What a failed save leaves behind: nothing. The temporaries still listed are removed.
 struct Temporaries {
   std::vector<std::string> names;
-  int fd = -1;
   ~Temporaries() {
-    if (fd >= 0) ::close(fd);
     for (const std::string& name : names) ::unlink(name.c_str());
   }
 };
-
-int CreateTemporary(const std::string& target, std::string& name) {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  const unsigned long long seed = static_cast<unsigned long long>(now.tv_sec) * 1000000007ull ^
-                                  static_cast<unsigned long long>(now.tv_nsec) << 20 ^
-                                  static_cast<unsigned long long>(::getpid());
-  for (unsigned long long attempt = 0; attempt < 64; ++attempt) {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx", (seed + attempt * 0x9E3779B97F4A7C15ull));
-    name = "." + target + suffix;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST && errno != EINTR) FailFileError(errno, FileStep::Create);
-  }
-  core::Fail(core::kPathFileAccessError);
-}
-
-void WriteAll(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FailFileError(errno, FileStep::Write);
-    if (n == 0) core::Fail(core::kDiskFull);
-    done += static_cast<size_t>(n);
-  }
-}
 
 // Writes a temporary for `target`, flushed and closed, and lists it for removal. A new file
 // takes the mode of the one it replaces, so a private picture stays private.
 std::string WriteTemporary(Temporaries& temporaries, const std::string& target,
                            std::span<const uint8_t> bytes) {
-  struct stat old;
-  const bool replacing = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  std::string name;
-  temporaries.fd = CreateTemporary(target, name);
-  temporaries.names.push_back(name);
-  if (replacing && ::fchmod(temporaries.fd, old.st_mode & 0777) != 0)
-    FailFileError(errno, FileStep::Create);
+  core::TemporaryFile file;
+  if (const int error = file.Create(AT_FDCWD, target, "." + target + ".", "", 0666, true))
+    FailFileError(error, FileStep::Create);
   if (!Step(FileSetStep::Write, [] { return true; })) FailFileError(errno, FileStep::Write);
-  WriteAll(temporaries.fd, bytes);
-  if (::fsync(temporaries.fd) != 0) FailFileError(errno, FileStep::Write);
-  const int fd = temporaries.fd;
-  temporaries.fd = -1;
-  // Some file systems only report a lost write when the file is closed.
-  if (::close(fd) != 0 && errno != EINTR) FailFileError(errno, FileStep::Write);
-  return name;
+  if (const int error = file.Write(bytes.data(), bytes.size()))
+    FailFileError(error, FileStep::Write);
+  if (const int error = file.Finish()) FailFileError(error, FileStep::Write);
+  temporaries.names.push_back(file.Name());
+  file.Keep();
+  return temporaries.names.back();
 }
 
 // A rename would replace what writing the file in place could not: a read-only file (its
@@ -285,11 +250,9 @@ std::optional<std::string> ReadRecord(const std::string& name) {
   std::string bytes;
   struct stat info;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    char buffer[4096];
-    ssize_t n;
-    while (bytes.size() <= kMostRecordBytes &&
-           ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
-      if (n > 0) bytes.append(buffer, static_cast<size_t>(n));
+    bytes.resize(kMostRecordBytes + 1);
+    const ssize_t n = core::ReadUpTo(fd, bytes.data(), bytes.size());
+    bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
   }
   ::close(fd);
   return bytes;

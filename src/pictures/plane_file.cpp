@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/failure.h"
+#include "core/file_io.h"
 #include "pictures/pictures.h"
 
 namespace pictures {
@@ -34,15 +35,9 @@ struct ReadFile {
 
 // Reads up to count bytes, fewer only at the end of the file.
 size_t ReadUpTo(int fd, uint8_t* into, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd, into + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FailFileError(errno, FileStep::Read);
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return done;
+  const ssize_t done = core::ReadUpTo(fd, into, count);
+  if (done < 0) FailFileError(errno, FileStep::Read);
+  return static_cast<size_t>(done);
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ class RecoveryFolder {
  private:
   void RemoveLeftovers();
   int folder_ = -1;
-  unsigned serial_ = 0;
 };
 
 // --- The program's use of it ------------------------------------------------------------

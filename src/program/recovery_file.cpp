@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/file_io.h"
+#include "core/safe_file.h"
 #include "pictures/picture_of_file.h"
 #include "program/recovery.h"
 
@@ -42,15 +44,6 @@ bool IsNameOrNone(std::string_view name) { return name.empty() || pictures::IsPi
 
 [[noreturn]] void Throw(const std::string& what) {
   throw std::system_error(errno, std::generic_category(), what);
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Throw("cannot write the recovery copy");
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
 }
 
 // Each missing folder on the way made private, as the user's state folders are.
@@ -158,14 +151,8 @@ std::optional<RecoveryCopy> RecoveryFolder::Read() const {
   std::string bytes;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kFileBytes)) {
     bytes.resize(kFileBytes);
-    size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
+    const ssize_t got = core::ReadUpTo(fd, bytes.data(), bytes.size());
+    bytes.resize(got < 0 ? 0 : static_cast<size_t>(got));
   }
   ::close(fd);
   return RecoveryCopyFromBytes(bytes);
@@ -181,31 +168,19 @@ void RecoveryFolder::Put(const RecoveryCopy& copy) {
     return;
   }
   // Whatever stands in the way is replaced only when it is a file or a link, never a device.
-  struct stat in_place{};
-  if (::fstatat(folder_, kFileName, &in_place, AT_SYMLINK_NOFOLLOW) == 0 &&
-      !S_ISREG(in_place.st_mode) && !S_ISLNK(in_place.st_mode)) {
+  mode_t mode = 0;
+  int unused = 0;
+  if (core::StandingAt(folder_, kFileName, mode, unused) == core::Standing::Other) {
     errno = EEXIST;
     Throw(std::string(kFileName) + " is not a file");
   }
-  const std::string temporary =
-      std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
-  const int fd = ::openat(folder_, temporary.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) Throw("cannot create the recovery copy");
-  try {
-    WriteAll(fd, RecoveryFileBytes(copy));
-    if (::fsync(fd) != 0) Throw("cannot flush the recovery copy");
-  } catch (...) {
-    ::close(fd);
-    ::unlinkat(folder_, temporary.c_str(), 0);
-    throw;
-  }
-  if (::close(fd) != 0 || ::renameat(folder_, temporary.c_str(), folder_, kFileName) != 0) {
-    const int error = errno;
-    ::unlinkat(folder_, temporary.c_str(), 0);
-    errno = error;
-    Throw("cannot put the recovery copy in place");
-  }
+  core::TemporaryFile file;
+  if ((errno = file.Create(folder_, kFileName, std::string(kTemporaryPrefix), "", 0600, false)))
+    Throw("cannot create the recovery copy");
+  const std::string bytes = RecoveryFileBytes(copy);
+  if ((errno = file.Write(bytes.data(), bytes.size()))) Throw("cannot write the recovery copy");
+  if ((errno = file.Finish())) Throw("cannot flush the recovery copy");
+  if ((errno = file.PutInPlace(true))) Throw("cannot put the recovery copy in place");
   if (::fsync(folder_) != 0) Throw("cannot flush the recovery folder");
 }
 

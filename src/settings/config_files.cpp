@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "arguments/command_line.h"
+#include "core/file_io.h"
 #include "settings/options.h"
 #include "settings/sources.h"
 
@@ -64,19 +65,18 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, std::string
   } else {
     char buffer[4096];
     for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
+      const ssize_t got = core::ReadUpTo(fd, buffer, sizeof buffer);
       if (got < 0) {
         why = std::strerror(errno);
         break;
       }
-      if (got == 0) break;
       text.append(buffer, static_cast<size_t>(got));
       // It grew while being read.
       if (text.size() > kLongestFile) {
         why = "larger than " + std::to_string(kLongestFile / 1024) + " KiB";
         break;
       }
+      if (static_cast<size_t>(got) < sizeof buffer) break;
     }
   }
   ::close(fd);

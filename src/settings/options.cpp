@@ -4,9 +4,11 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 
 #include "arguments/command_line.h"
 #include "arguments/integer.h"
+#include "arguments/option_table.h"
 #include "settings/sources.h"
 
 namespace settings {
@@ -43,7 +45,7 @@ constexpr std::array kOptions{
 
 bool IsAction(const Option& option) { return std::holds_alternative<Action>(option.field); }
 
-std::string Quoted(std::string_view text) { return '\'' + arguments::Printable(text) + '\''; }
+using arguments::Quoted;
 
 std::optional<bool> SwitchValue(std::string_view text) {
   std::string word(text);
@@ -113,50 +115,47 @@ struct Given {
   std::optional<std::string> value;
 };
 
-// The option a word names, the value glued to it with "=" split off.
-const Option* OptionOfWord(std::string_view word, std::optional<std::string>& glued) {
-  if (!word.starts_with("--") || word.size() == 2) return nullptr;
-  word.remove_prefix(2);
-  if (const size_t equals = word.find('='); equals != std::string_view::npos) {
-    glued = std::string(word.substr(equals + 1));
-    word = word.substr(0, equals);
-  }
-  return FindOption(word);
+// "--name", kept for the tables below.
+std::string_view Dashed(const Option& option) {
+  static const auto names = [] {
+    std::array<std::string, kOptions.size()> dashed;
+    for (size_t k = 0; k < kOptions.size(); ++k) dashed[k] = "--" + std::string(kOptions[k].name);
+    return dashed;
+  }();
+  return names[static_cast<size_t>(&option - kOptions.data())];
 }
 
-// One option word (with the value after it, if it takes one) from args[i]. The one-line
-// reason when it is wrong; none otherwise.
-std::optional<std::string> ReadOption(std::span<const std::string> args, size_t& i,
-                                      const FolderBase& base, Given& given) {
-  const std::string& word = args[i];
-  std::optional<std::string> glued;
-  const Option* option = OptionOfWord(word, glued);
-  if (!option) return "unknown option " + Quoted(word);
-  const std::string name = Quoted("--" + std::string(option->name));
-  given = {option, std::nullopt};
-  if (option->operand.empty()) {
-    if (glued) return "option " + name + " takes no value";
-  } else if (glued) {
-    given.value = *glued;
-  } else if (i + 1 < args.size()) {
-    given.value = args[++i];
-  } else {
-    return "option " + name + " needs a value (" + std::string(option->operand) + ")";
+// The table as a command line reads it (with the actions or without): each option's value,
+// checked, goes to `take`.
+std::vector<arguments::Option> CommandLineTable(const FolderBase& base, bool actions,
+                                                std::function<void(const Given&)> take) {
+  std::vector<arguments::Option> table;
+  for (const Option& option : kOptions) {
+    if (!actions && IsAction(option)) continue;
+    const auto check = [&option, base,
+                        take](std::span<const std::string> values) -> arguments::Refusal {
+      Given given{&option, std::nullopt};
+      if (!values.empty()) given.value = values.front();
+      if (IsAction(option)) {
+        // The launcher's folder goes to the program as a folder setting would.
+        if (std::get<Action>(option.field) == Action::DefaultSaveDir) {
+          std::string folder;
+          if (auto why = FolderValue(*given.value, base, folder)) return why;
+          given.value = folder;
+        }
+      } else {
+        Settings scratch;
+        if (auto why = Assign(option, given.value, base, scratch)) return why;
+        // Kept as checked: a relative folder is made absolute once, here.
+        if (auto* folder = std::get_if<std::optional<std::string> Settings::*>(&option.field))
+          given.value = *(scratch.**folder);
+      }
+      take(given);
+      return std::nullopt;
+    };
+    table.push_back({Dashed(option), option.operand, option.help, check});
   }
-  if (IsAction(*option)) {
-    // The launcher's folder goes to the program as a folder setting would.
-    if (std::get<Action>(option->field) != Action::DefaultSaveDir) return std::nullopt;
-    std::string folder;
-    if (auto why = FolderValue(*given.value, base, folder)) return "option " + name + ": " + *why;
-    given.value = folder;
-    return std::nullopt;
-  }
-  Settings scratch;
-  if (auto why = Assign(*option, given.value, base, scratch)) return "option " + name + ": " + *why;
-  // Kept as checked: a relative folder is made absolute once, here.
-  if (std::holds_alternative<std::optional<std::string> Settings::*>(option->field))
-    given.value = *(scratch.*std::get<std::optional<std::string> Settings::*>(option->field));
-  return std::nullopt;
+  return table;
 }
 
 }  // namespace
@@ -166,6 +165,16 @@ Request ReadRequest(std::span<const std::string> args, const Environment& enviro
   const FolderBase base{environment.workingFolder, std::nullopt};
   std::vector<Given> given;
   bool help = false, version = false;
+  const std::vector<arguments::Option> table = CommandLineTable(base, true, [&](const Given& one) {
+    if (const Action* action = std::get_if<Action>(&one.option->field)) {
+      help = help || *action == Action::Help;
+      version = version || *action == Action::Version;
+      if (*action == Action::PrintSaveDir) request.launcherAsks = true;
+      if (*action == Action::DefaultSaveDir) request.defaultSaveDir = one.value;
+    } else {
+      given.push_back(one);
+    }
+  });
   bool operandsOnly = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
@@ -174,19 +183,10 @@ Request ReadRequest(std::span<const std::string> args, const Environment& enviro
       continue;
     }
     if (!operandsOnly && word.starts_with("-")) {
-      Given one{};
-      if (auto why = ReadOption(args, i, base, one)) {
+      if (auto why = arguments::TakeOption(table, args, i)) {
         request.kind = Request::Kind::Usage;
         request.error = *why;
         return request;
-      }
-      if (const Action* action = std::get_if<Action>(&one.option->field)) {
-        help = help || *action == Action::Help;
-        version = version || *action == Action::Version;
-        if (*action == Action::PrintSaveDir) request.launcherAsks = true;
-        if (*action == Action::DefaultSaveDir) request.defaultSaveDir = one.value;
-      } else {
-        given.push_back(std::move(one));
       }
       continue;
     }
@@ -213,19 +213,11 @@ Request ReadRequest(std::span<const std::string> args, const Environment& enviro
   return request;
 }
 
-bool TakeSettingOption(std::span<const std::string> args, size_t& i, Settings& settings,
-                       std::string& error) {
-  std::optional<std::string> glued;
-  const Option* option = OptionOfWord(args[i], glued);
-  if (!option || IsAction(*option)) return false;
-  Given given{};
+std::vector<arguments::Option> SettingOptions(Settings& settings) {
   const FolderBase base{ProcessEnvironment().workingFolder, std::nullopt};
-  if (auto why = ReadOption(args, i, base, given)) {
-    error = *why;
-    return true;
-  }
-  Assign(*option, given.value, base, settings);
-  return true;
+  return CommandLineTable(base, false, [&settings, base](const Given& given) {
+    Assign(*given.option, given.value, base, settings);
+  });
 }
 
 std::string HelpText(const ConfigFiles& files) {
@@ -235,13 +227,7 @@ std::string HelpText(const ConfigFiles& files) {
       "opened after the intro.\n\n"
       "Options (each but help, version and the launcher's two also a key of the\n"
       "configuration files):\n";
-  for (const Option& option : kOptions) {
-    std::string left = "  --";
-    left += option.name;
-    if (!option.operand.empty()) left.append(" ").append(option.operand);
-    left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
-    text += left + std::string(option.help) + "\n";
-  }
+  text += arguments::OptionLines(CommandLineTable({}, true, [](const Given&) {}));
   text += "\nConfiguration files, \"key = value\" lines; the user's wins over the system's:\n";
   for (const std::string& path : files.system) text += "  " + arguments::Printable(path) + "\n";
   text += files.user.empty() ? std::string("  (no user file: HOME is not set)\n")

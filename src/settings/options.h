@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "arguments/option_table.h"
 #include "settings/settings.h"
 
 namespace settings {
@@ -63,11 +64,9 @@ struct Request {
 // which wins over the system's, except where a system file locked a key.
 Request ReadRequest(std::span<const std::string> args, const Environment& environment);
 
-// Settings options only (no actions, no operand) from args[i], moving i past a value taken:
-// for another program's command line, quortel-replay's. False when args[i] is not one;
-// `error` is set when it is one but its value is missing or bad.
-bool TakeSettingOption(std::span<const std::string> args, size_t& i, Settings& settings,
-                       std::string& error);
+// The settings' options (no actions) as another program's table takes them, quortel-replay's:
+// each sets its field in `settings`, a relative folder taken from the working folder.
+std::vector<arguments::Option> SettingOptions(Settings& settings);
 
 inline constexpr const char* kUsage = "usage: quortel-paint [OPTION]... [NAME0.GRA]\n";
 // Every option of the table, one a line, and the configuration files as they are found here.

@@ -60,6 +60,8 @@ TEST_F(DisplayTest, DrawScriptErrorsNameTheLine) {
       {"DrawLine 0 0 5 5 1 box XYZ\n", 1, "bad style \"XYZ\" (four hex digits, e.g. FF00)"},
       {"PrintText \"open\n", 1, "text without its closing quote"},
       {"PrintText HELLO\n", 1, "text must be in double quotes"},
+      // An over-long space is no space.
+      {"ClearPage\nPrintText \"A\xC0\xA0\"\n", 2, "text is not valid UTF-8"},
       // Failures of the display calls themselves carry their own messages.
       {"CopyPage 0 8\n", 1, "Illegal function call"},
       {"SetPixel 1e9.0 0\n", 1, "bad number \"1e9.0\" for point"},

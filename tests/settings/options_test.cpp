@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "arguments/option_table.h"
 #include "temp_folder.h"
 
 namespace {
@@ -359,26 +360,24 @@ TEST_F(OptionsTest, TheLauncherIsToldWhichFolderToPrepare) {
   EXPECT_EQ(given.settings.saveDir, "/srv/class");
 }
 
-TEST(TakeSettingOption, TakesTheSettingsOptionsOnly) {
+TEST(SettingOptions, TakesTheSettingsOptionsOnly) {
   const std::vector<std::string> args = {"--noquit", "--chord-wait", "80", "--help",
                                          "--print-savedir", "--frames", "--chord-wait"};
   Settings chosen;
-  std::string error;
+  const std::vector<arguments::Option> table = settings::SettingOptions(chosen);
   size_t i = 0;
-  EXPECT_TRUE(settings::TakeSettingOption(args, i, chosen, error));
+  EXPECT_EQ(arguments::TakeOption(table, args, i), std::nullopt);
   i = 1;
-  EXPECT_TRUE(settings::TakeSettingOption(args, i, chosen, error));
+  EXPECT_EQ(arguments::TakeOption(table, args, i), std::nullopt);
   EXPECT_EQ(i, 2u);
   EXPECT_TRUE(chosen.noQuit);
   EXPECT_EQ(chosen.chordWaitMs, 80);
-  EXPECT_TRUE(error.empty());
   for (size_t other : {3u, 4u, 5u}) {
     i = other;
-    EXPECT_FALSE(settings::TakeSettingOption(args, i, chosen, error)) << args[other];
+    EXPECT_EQ(arguments::TakeOption(table, args, i), "unknown option '" + args[other] + "'");
   }
   i = 6;
-  EXPECT_TRUE(settings::TakeSettingOption(args, i, chosen, error));
-  EXPECT_EQ(error, "option '--chord-wait' needs a value (MS)");
+  EXPECT_EQ(arguments::TakeOption(table, args, i), "option '--chord-wait' needs a value (MS)");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "core/file_io.h"
 #include "display/display.h"
 #include "exchange/picture_fit.h"
 
@@ -48,18 +49,17 @@ bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::string
   }
   uint8_t block[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = core::ReadUpTo(fd, block, sizeof block);
     if (n < 0) {
       why = std::strerror(errno);
       return false;
     }
-    if (n == 0) return true;
     if (bytes.size() + static_cast<size_t>(n) > kLargestInput) {
       why = "too large to import (more than " + std::to_string(kLargestInput >> 20) + " MiB)";
       return false;
     }
     bytes.insert(bytes.end(), block, block + n);
+    if (static_cast<size_t>(n) < sizeof block) return true;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "machine/sdl/key_map.h"
 
 #include "core/cp437.h"
+#include "core/utf8.h"
 #include "machine/pc/named_keys.h"
 
 namespace machine {
@@ -37,32 +38,6 @@ constexpr KeyEntry kKeypadCursorKeys[] = {
     {SDLK_KP_2, NamedKey("Down")}, {SDLK_KP_3, NamedKey("PgDn")},   {SDLK_KP_0, NamedKey("Ins")},
     {SDLK_KP_PERIOD, NamedKey("Del")},
 };
-
-// The next character of UTF-8 text starting at `at`, moving `at` past it; -1 for a byte that
-// starts no well-formed character (it is skipped alone).
-char32_t NextCharacter(std::string_view text, size_t& at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at++);
-  int more = 0;
-  char32_t c = 0;
-  if (lead < 0x80) return lead;
-  if (lead >= 0xC2 && lead < 0xE0) {
-    more = 1, c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead < 0xF0) {
-    more = 2, c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead < 0xF5) {
-    more = 3, c = lead & 0x07;
-  } else {
-    return static_cast<char32_t>(-1);
-  }
-  if (text.size() - at < static_cast<size_t>(more)) return static_cast<char32_t>(-1);
-  for (int k = 0; k < more; ++k) {
-    if ((byte(at + k) & 0xC0) != 0x80) return static_cast<char32_t>(-1);
-  }
-  for (int k = 0; k < more; ++k) c = (c << 6) | (byte(at++) & 0x3F);
-  constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
-  return c < kShortest[more] ? static_cast<char32_t>(-1) : c;
-}
 
 }  // namespace
 
@@ -131,9 +106,11 @@ std::vector<Key> KeysFromText(std::string_view utf8) {
   std::vector<Key> keys;
   size_t at = 0;
   while (at < utf8.size()) {
-    const char32_t c = NextCharacter(utf8, at);
-    if (c == static_cast<char32_t>(-1) || c == 0) continue;
-    const int code = core::Cp437FromUnicode(c);
+    // A byte that starts no well-formed character is passed over alone.
+    const core::Utf8Character c = core::DecodeUtf8(utf8, at);
+    at += c.length;
+    if (!c.valid || c.code == 0) continue;
+    const int code = core::Cp437FromUnicode(c.code);
     // Code 0 never stands for a character: it marks a key without one.
     if (code > 0) keys.push_back(CharacterKey(static_cast<uint8_t>(code)));
   }
