@@ -55,7 +55,8 @@ std::string Difference(const PngPixels& kept, const PngPixels& now) {
         first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): colour " +
                 std::to_string(kept.At(x, y)) + " kept, " + std::to_string(now.At(x, y)) + " now";
   if (count == 0) return "";
-  return std::to_string(count) + " pixels differ, the first at " + first;
+  return count == 1 ? "1 pixel differs, at " + first
+                    : std::to_string(count) + " pixels differ, the first at " + first;
 }
 
 TEST(MainScreenGolden, EveryPixelAsKept) {
