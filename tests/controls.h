@@ -57,7 +57,7 @@ constexpr bool EveryControlNamed() {
 }
 static_assert(EveryControlNamed());
 
-// Every control has a click region; a control without one has {0, 0, 0, 0}.
+// The control's click region; {0, 0, 0, 0} for one without.
 constexpr shell::ButtonBox RegionOf(shell::Control control) {
   for (const shell::ClickRegion& region : shell::kClickRegions)
     if (region.control == control) return region.bounds;
@@ -81,7 +81,8 @@ constexpr At SwatchPoint(int colour) {
 }
 
 // The first pixel straight under a picker's mark that picks `pixel`, on a main screen drawn
-// for the purpose; the display is put back as it was. {-1, -1} where there is none.
+// for the purpose; the display is put back as it was, but the machine in use saw the drawing,
+// so ask before a run (a Session's run starts on a machine of its own). {-1, -1} for none.
 inline At SampleUnderMark(display::Point mark, const shell::ButtonBox& panel, int pixel) {
   const display::DisplayState kept = display::State();
   shell::DrawMainScreen();
