@@ -9,6 +9,13 @@
 # to see it many times, and lets go of a button before the tool or command it starts looks at
 # the buttons again.
 
+# The controls' points in picture pixels, written at build time from the program's own layout
+# tables: SAVE=(x y) with SAVE_X and SAVE_Y, LINE, NAME_FIELD, PALETTE_4 (colour 4's swatch)...
+# ctest names the file; a run by hand finds it in the build beside compare-screenshot.
+# shellcheck source=/dev/null
+. "${QUORTEL_E2E_CONTROLS:-$(dirname "$compare")/e2e/controls.sh}" ||
+  { echo "FAILED: no controls file: build the tests first"; exit 1; }
+
 play_mode=replay
 # Options of the program's settings the replay takes too (the real run gets them from the
 # scenario's start_real_run).

@@ -17,7 +17,6 @@ require_display_tools
 setup_scenario chord-wait
 replay_settings=(--chord-wait 80)
 
-box_button=(190 69)
 box=(50 40 200 150)
 
 # FIRST (left or right) pressed 30 ms before the other, both held a moment, let go together.
@@ -38,14 +37,14 @@ scenario() {
   local first
   leave_intro
   moment main --arrow
-  click "${box_button[@]}"
+  click "${RECTANGLE[@]}"
   # The crosshair where the button was: the canvas as the tool found it.
   moment canvas
   for first in left right; do
     drag "${box[@]}"
     moment boxed
     chord "$first"
-    move "${box_button[@]}"
+    move "${RECTANGLE[@]}"
     moment_again canvas
   done
   right_click

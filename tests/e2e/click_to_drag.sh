@@ -18,7 +18,6 @@ require_display_tools
 setup_scenario click-to-drag
 replay_settings=(--click-to-drag)
 
-line_button=(190 27)
 from=(40 40) to=(150 100)
 
 expect_title() {
@@ -35,7 +34,7 @@ expect_title() {
 scenario() {
   leave_intro
   moment main --arrow
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   moment canvas
   expect_title "Quortel Paint"
   click "${from[@]}" 200

@@ -18,20 +18,14 @@ paint=$1 replay=$2 draw=$3 compare=$4 pictures=$5
 require_display_tools
 setup_scenario commands
 
-colour=(110 188)            # a swatch of the palette
-filled_box_button=(240 69)
 box=(60 50 200 140)
-line_button=(190 27)
-save_button=(75 51) load_button=(75 67) new_button=(75 83) clear_button=(75 99)
-quit_button=(75 115)
-name_field=(80 27)
 name_row=(--skip 8 24 144 8)  # where the name is typed, under a blinking block
 
 scenario() {
   leave_intro
   moment main --arrow
-  click "${colour[@]}" 500
-  click "${filled_box_button[@]}"
+  click "${PALETTE_4[@]}" 500
+  click "${FILLED_RECTANGLE[@]}"
   moment box_canvas
   drag "${box[@]}"
   moment drawn
@@ -39,7 +33,7 @@ scenario() {
   moment drawn_back --arrow
 
   # SAVE with no name: the name is typed first.
-  click "${save_button[@]}"
+  click "${SAVE[@]}"
   moment naming "${name_row[@]}"
   type_text ART
   press_key Enter
@@ -48,10 +42,10 @@ scenario() {
 
   # CLEAR: the screen stays as it is while its beeps play; a tool shows the white picture, and
   # an undo the one from before.
-  click "${clear_button[@]}"
+  click "${CLEAR[@]}"
   pause 2000
   moment_again saved --arrow
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   moment blank
   both_click
   move "${box[2]}" "${box[3]}"
@@ -60,10 +54,10 @@ scenario() {
   moment restored_back --arrow
 
   # NEW: the name row empties; the picture is white and an undo leaves it white.
-  click "${new_button[@]}"
+  click "${NEW[@]}"
   pause 2500
   moment new_main --arrow
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   moment_again blank
   both_click
   moment_again blank
@@ -71,31 +65,31 @@ scenario() {
   moment new_back --arrow
 
   # LOAD with the name gone: typed again, and the saved picture comes back.
-  click "${load_button[@]}"
+  click "${LOAD[@]}"
   moment loading "${name_row[@]}"
   type_text ART
   press_key Enter
   pause 1500
   moment loaded_main --arrow
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   move "${box[2]}" "${box[3]}"
   moment_again drawn
   right_click
   moment loaded_back --arrow
 
   # The loaded picture saved under another name.
-  click "${name_field[@]}"
+  click "${NAME_FIELD[@]}"
   press_key Backspace
   press_key Backspace
   press_key Backspace
   type_text COPY
   press_key Enter
   moment renamed --arrow
-  click "${save_button[@]}"
+  click "${SAVE[@]}"
   pause 1500
   moment copy_saved --arrow
 
-  click "${quit_button[@]}" 3000
+  click "${QUIT[@]}" 3000
 }
 
 replay_scenario scenario

@@ -21,14 +21,13 @@ setup_scenario "full-screen${wm:+-$wm}"
 
 # A screen of another shape than the window, so that full screen moves and letterboxes it.
 screen_size=1600x1000
-swatch_a=(110 188) swatch_b=(200 188)
 
 scenario() {
   leave_intro
   moment main --arrow
-  click "${swatch_a[@]}"
+  click "${PALETTE_4[@]}"
   moment colour_a --arrow
-  click "${swatch_b[@]}"
+  click "${PALETTE_9[@]}"
   moment colour_b --arrow
 }
 replay_scenario scenario
@@ -73,7 +72,7 @@ await_screen "$replayed/main.png" --arrow $(pointer_pixel)
 picture_rect
 black_at $((X + PICTURE_LEFT / 2)) $((Y + HEIGHT / 2))
 black_at $((X + PICTURE_LEFT + PICTURE_WIDTH + PICTURE_LEFT / 2)) $((Y + HEIGHT / 2))
-click "${swatch_a[@]}"
+click "${PALETTE_4[@]}"
 moment colour_a --arrow
 
 xdotool key alt+Return
@@ -81,6 +80,6 @@ await_geometry "$windowed"
 echo "back: $X $Y $WIDTH $HEIGHT"
 # shellcheck disable=SC2046  # two numbers
 await_screen "$replayed/colour_a.png" --arrow $(pointer_pixel)
-click "${swatch_b[@]}"
+click "${PALETTE_9[@]}"
 moment colour_b --arrow
 echo "PASSED: full screen${wm:+ under $wm} fills the screen and maps the pointer to what it shows"

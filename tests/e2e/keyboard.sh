@@ -18,7 +18,6 @@ require_display_tools
 setup_scenario keyboard
 replay_settings=(--keyboard)
 
-brush_button=(240 27)
 
 # A key down or up: NAME as the replay's keydown knows it, XNAME as xdotool's.
 key() {
@@ -38,7 +37,7 @@ scenario() {
   leave_intro
   moment main --arrow
   # The mouse only brings the pointer there; the click is Space's.
-  move "${brush_button[@]}"
+  move "${BRUSH[@]}"
   tap_key Space space
   pause 900
   moment canvas
@@ -54,7 +53,7 @@ scenario() {
   pause 500
   moment back --arrow
   # SAVE clicked with Space asks for a name, and there every key types: Backspace too.
-  move 60 51
+  move "${SAVE[@]}"
   tap_key Space space
   pause 1000
   type_text CAT

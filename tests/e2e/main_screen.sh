@@ -33,6 +33,6 @@ cat "$work/compare.out"
 [ $quit = yes ] || { echo "PASSED (QUIT not tried)"; exit 0; }
 
 # QUIT: the closing tune plays, then the program ends.
-click 75 115
+click "${QUIT[@]}"
 await_exit
 echo "PASSED"

@@ -19,22 +19,20 @@ paint=$1 replay=$2 draw=$3 compare=$4 pictures=$5
 require_display_tools
 setup_scenario open-picture
 
-load_button=(75 67)
-line_button=(190 27)
 
 # The program opens NAME itself; the replay loads it by LOAD's button, typing the name.
 scenario() {
   local name=$1
   leave_intro
   if [ $play_mode = replay ]; then
-    click "${load_button[@]}"
+    click "${LOAD[@]}"
     type_text "$name"
     press_key Enter
     pause 1500
   fi
   move 316 196
   moment "${name}_main" --arrow
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   move 316 196
   moment "${name}_canvas"
   right_click

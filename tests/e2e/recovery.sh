@@ -19,24 +19,19 @@ paint=$1 replay=$2 draw=$3 compare=$4 pictures=$5 close_window=$(realpath "$6")
 require_display_tools
 setup_scenario recovery
 
-colour=(110 188)
-filled_box_button=(240 69)
-line_button=(190 27)
-name_field=(80 27)
-quit_button=(75 115)
 box=(60 50 200 140)
 second_box=(100 150 160 190)
 
 drawn_and_named() {
   leave_intro
   moment fresh_main --arrow
-  click "${colour[@]}" 500
-  click "${filled_box_button[@]}"
+  click "${PALETTE_4[@]}" 500
+  click "${FILLED_RECTANGLE[@]}"
   moment box_canvas
   drag "${box[@]}"
   moment drawn
   right_click
-  click "${name_field[@]}"
+  click "${NAME_FIELD[@]}"
   type_text CAT
   press_key Enter
   moment named --arrow
@@ -46,10 +41,10 @@ drawn_and_named() {
 back_and_more() {
   leave_intro
   moment back_main --arrow
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   moment back_canvas
   right_click
-  click "${filled_box_button[@]}"
+  click "${FILLED_RECTANGLE[@]}"
   moment second_box_canvas
   drag "${second_box[@]}"
   right_click
@@ -59,16 +54,16 @@ back_and_more() {
 more_back_then_quit() {
   leave_intro
   moment more_back_main --arrow
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   moment more_canvas
   right_click
-  click "${quit_button[@]}" 3000
+  click "${QUIT[@]}" 3000
 }
 
 white_and_nameless() {
   leave_intro
   moment_again fresh_main --arrow
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   moment white_canvas
 }
 

@@ -24,7 +24,6 @@ setup_scenario "settings${wm:+-$wm}"
 
 # Larger than the window on every side, so the pointer has somewhere to escape to.
 screen_size=1700x1300
-quit_button=(75 115) swatch=(110 188)
 
 # The replay with the same settings.
 replay_settings=(--noquit)
@@ -32,10 +31,10 @@ replay_settings=(--noquit)
 scenario() {
   leave_intro
   moment main --arrow
-  click "${quit_button[@]}" 4000
+  click "${QUIT[@]}" 4000
   # The closing tune holds the main loop up as it plays.
   pause 4000
-  click "${swatch[@]}"
+  click "${PALETTE_4[@]}"
   moment colour --arrow
 }
 replay_scenario scenario
@@ -79,9 +78,9 @@ sleep 1
 alive
 moment_again main --arrow
 echo "noquit: a polite close and Alt+F4 are ignored"
-click "${quit_button[@]}"
+click "${QUIT[@]}"
 pause 4000
-click "${swatch[@]}"
+click "${PALETTE_4[@]}"
 moment colour --arrow
 echo "noquit: QUIT comes back to the main screen, and a colour is picked after it"
 await_end_by_signal TERM

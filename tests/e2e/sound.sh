@@ -22,7 +22,6 @@ setup_scenario sound
 "$tone_check" "$work/reversed.wav" 0 400 300 >"$work/reversed.out" &&
   { cat "$work/reversed.out"; fail "tone-check takes 300 Hz then 400 Hz for the click"; }
 
-line_button=(190 27) quit_button=(75 115)
 
 # Each sound stands apart from the next by more than a second of silence: the capture's
 # phrases are the jingle, the intro's click, the line button's click, and QUIT's click with
@@ -31,13 +30,13 @@ scenario() {
   leave_intro
   moment main --arrow
   pause 1000
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   moment canvas
   pause 1000
   right_click
   moment back --arrow
   pause 1000
-  click "${quit_button[@]}" 3000
+  click "${QUIT[@]}" 3000
 }
 
 replay_scenario scenario

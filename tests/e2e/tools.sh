@@ -19,10 +19,6 @@ paint=$1 replay=$2 draw=$3 compare=$4 pictures=$5
 require_display_tools
 setup_scenario tools
 
-colour=(200 188) fill_colour=(254 188)  # swatches of the palette
-line_button=(190 27) brush_button=(240 27) rectangle_button=(190 69)
-ellipse_button=(240 111)  # the filled ellipse
-fill_button=(240 153) text_button=(290 153)
 line1=(30 40 140 90)
 ellipse=(100 140 130 160)
 line2=(40 170 150 120)
@@ -31,7 +27,6 @@ inside=(250 140)
 brush=(60 20 150 60)
 message=HELLO
 text_at=(170 60)
-name_field=(80 27) save_button=(75 51)
 name=TOYS
 # The box round a message placed at (x, y) changes colour at random on the screen only, never
 # in the picture: left out of the comparison. The message is 9 pixels a letter, 9 rows high.
@@ -45,16 +40,16 @@ scenario() {
   leave_intro
   moment main --arrow
   pause 1500  # the window at rest, as it mostly is when a child taps
-  tap "${colour[@]}" 500
+  tap "${PALETTE_9[@]}" 500
 
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   moment line_canvas
   drag "${line1[@]}"
   moment line1
   right_click
   moment line1_back --arrow
 
-  click "${ellipse_button[@]}"
+  click "${FILLED_ELLIPSE[@]}"
   moment ellipse_canvas
   drag "${ellipse[@]}"
   moment ellipse
@@ -63,29 +58,29 @@ scenario() {
   right_click
   moment undone_back --arrow
 
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   moment line2_canvas
   drag "${line2[@]}"
   moment line2
   right_click
   moment line2_back --arrow
 
-  click "${rectangle_button[@]}"
+  click "${RECTANGLE[@]}"
   moment rectangle_canvas
   drag "${rectangle[@]}"
   moment rectangle
   right_click
   moment rectangle_back --arrow
 
-  click "${fill_colour[@]}" 500
-  click "${fill_button[@]}"
+  click "${PALETTE_12[@]}" 500
+  click "${FILL[@]}"
   moment fill_canvas
   click "${inside[@]}"
   moment filled
   right_click
   moment filled_back --arrow
 
-  click "${brush_button[@]}"
+  click "${BRUSH[@]}"
   moment brush_canvas
   drag "${brush[@]}"
   moment brushed
@@ -94,22 +89,22 @@ scenario() {
 
   # The message: typed on its own page under a blinking block, then placed with a click; until
   # then the pointer is held where the message fits.
-  click "${text_button[@]}"
+  click "${TEXT[@]}"
   moment message_page --skip 16 104 296 8
   type_text "$message"
   press_key Enter
-  moment placing $(box_around $((319 - 9 * ${#message})) "${text_button[1]}")
+  moment placing $(box_around $((319 - 9 * ${#message})) "$TEXT_Y")
   click "${text_at[@]}" 500
   moment placed $(box_around "${text_at[@]}")
   right_click
   moment placed_back --arrow
 
-  click "${name_field[@]}"
+  click "${NAME_FIELD[@]}"
   moment naming --skip 8 24 144 8
   type_text "$name"
   press_key Enter
   moment named --arrow
-  click "${save_button[@]}" 3000
+  click "${SAVE[@]}" 3000
   pause 1500
   moment saved --arrow
 }

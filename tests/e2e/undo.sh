@@ -17,14 +17,13 @@ paint=$1 replay=$2 draw=$3 compare=$4 pictures=$5
 require_display_tools
 setup_scenario undo
 
-line_button=(190 27)
 first=(40 40 150 100)
 second=(60 150 280 60)
 
 scenario() {
   leave_intro
   moment main --arrow
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   moment canvas
   drag "${first[@]}"
   moment first

@@ -14,16 +14,12 @@
 
 namespace {
 
+using controls::ControlPoint;
 using program_test::At;
 using program_test::Button;
 using program_test::Session;
 
 constexpr int kStep = program_test::kDragStepMs;
-
-At ButtonOf(shell::Control control) {
-  const shell::ButtonBox box = shell::BoxOf(control);
-  return {box.x0 + 10, box.y0 + 10};
-}
 
 display::Page PicturePage() { return display::State().pages[5]; }
 
@@ -50,7 +46,7 @@ TEST(HandsProgramTest, ClickToDragDrawsWhatAHeldButtonDraws) {
        {shell::Control::Line, shell::Control::Rectangle, shell::Control::Brush}) {
     SCOPED_TRACE(static_cast<int>(tool));
     Session held;
-    held.Start().Click(ButtonOf(tool).x, ButtonOf(tool).y).Wait(500);
+    held.Start().Click(ControlPoint(tool)).Wait(500);
     held.MoveTo(from).Press().Wait(kStep);
     MoveAlong(held, from, to, 8);
     held.Release().Wait(100).RightClick(to.x, to.y).Wait(500);
@@ -60,7 +56,7 @@ TEST(HandsProgramTest, ClickToDragDrawsWhatAHeldButtonDraws) {
 
     // The same strokes with a click at each end and nothing held between.
     Session clicked;
-    clicked.Start().Click(ButtonOf(tool).x, ButtonOf(tool).y).Wait(500);
+    clicked.Start().Click(ControlPoint(tool)).Wait(500);
     clicked.Click(from.x, from.y).Wait(kStep);
     MoveAlong(clicked, from, to, 8);
     clicked.Click(to.x, to.y).Wait(100).RightClick(to.x, to.y).Wait(500);
@@ -76,31 +72,15 @@ TEST(HandsProgramTest, ClickToDragHoldsOnlyOnTheCanvas) {
   settings::Settings drag;
   drag.clickToDrag = true;
   Session s;
-  s.Start().Click(ButtonOf(shell::Control::Brush).x, ButtonOf(shell::Control::Brush).y).Wait(500);
+  s.Start().Click(ControlPoint(shell::Control::Brush)).Wait(500);
   s.Click(100, 100).Wait(200).MoveTo(140, 100).Wait(200);
   s.Run(drag);
   EXPECT_TRUE(s.Machine().LatchHeld());
   EXPECT_EQ(PaintedInRow(100, 100, 140), 41);
 }
 
-// Where the brush-shape picker shows a shape's sample: a pixel of its value in the picker.
-At ShapeSample(int value) {
-  Session s;
-  s.Start();
-  s.Run();
-  const shell::ButtonBox panel = shell::kBrushShapePanel;
-  for (int y = panel.y0; y <= panel.y1; ++y)
-    for (int x = panel.x0; x <= panel.x1; ++x)
-      if (Session::Pixel(0, x, y) == value) return {x, y};
-  ADD_FAILURE() << "no sample of " << value;
-  return {};
-}
-
 // The brush's 13 by 11 box.
-void PickTheBox(Session& s) {
-  static const At box = ShapeSample(14);
-  s.Click(box.x, box.y).Wait(500);
-}
+void PickTheBox(Session& s) { s.Click(controls::BrushShapePoint(1)).Wait(500); }
 
 TEST(HandsProgramTest, TheKeyboardMovesThePointerAndPaints) {
   settings::Settings keyboard;
@@ -110,7 +90,7 @@ TEST(HandsProgramTest, TheKeyboardMovesThePointerAndPaints) {
   s.Wait(program_test::kTitleShownMs).KeyDown("Space").Wait(50).KeyUp("Space");
   s.Wait(program_test::kMainScreenMs - program_test::kTitleShownMs);
   PickTheBox(s);
-  s.Click(ButtonOf(shell::Control::Brush).x, ButtonOf(shell::Control::Brush).y).Wait(500);
+  s.Click(ControlPoint(shell::Control::Brush)).Wait(500);
   s.MoveTo(60, 100).Wait(50);
   // Space held paints, Right held glides, Backspace leaves.
   constexpr int kHeldMs = 600;
@@ -139,7 +119,8 @@ TEST(HandsProgramTest, TheKeyboardsClickKeysTypeWhileANameIsTyped) {
   Session s;
   s.Start();
   // SAVE asks for a name: Space clicks it, then Backspace types.
-  s.MoveTo(60, 50).Wait(50).KeyDown("Space").Wait(100).KeyUp("Space").Wait(1000);
+  const At save = ControlPoint(shell::Control::Save);
+  s.MoveTo(save).Wait(50).KeyDown("Space").Wait(100).KeyUp("Space").Wait(1000);
   s.Type("CAT").Wait(100).KeyDown("Backspace").Wait(50).KeyUp("Backspace").Wait(100);
   s.Key("Enter").Wait(3000);
   s.Run(keyboard);
@@ -155,7 +136,7 @@ constexpr At kClickAfter{140, 110};
 void StrokeThenChord(Session& s, Button first) {
   ASSERT_FALSE(shell::ControlAt(kChordAt.x, kChordAt.y));
   ASSERT_FALSE(shell::ControlAt(kClickAfter.x, kClickAfter.y));
-  s.Start().Click(ButtonOf(shell::Control::Brush).x, ButtonOf(shell::Control::Brush).y).Wait(500);
+  s.Start().Click(ControlPoint(shell::Control::Brush)).Wait(500);
   s.Drag({40, 100}, {80, 100}).Wait(200);
   s.MoveTo(kChordAt).Press(first).Wait(30).Press(first == Button::Left ? Button::Right : Button::Left);
   s.Wait(100).Release(Button::Both).Wait(1000);
@@ -202,7 +183,7 @@ TEST(HandsProgramTest, AStrokeThatWaitedForTheOtherButtonStartsWhereItWasPressed
   settings::Settings wait;
   wait.chordWaitMs = 80;
   Session s;
-  s.Start().Click(ButtonOf(shell::Control::Brush).x, ButtonOf(shell::Control::Brush).y).Wait(500);
+  s.Start().Click(ControlPoint(shell::Control::Brush)).Wait(500);
   s.MoveTo(40, 100).Wait(50).Press().Wait(10);
   MoveAlong(s, {40, 100}, {140, 100}, 10);
   s.Release().Wait(100);
@@ -227,13 +208,11 @@ TEST(HandsProgramTest, SmoothStrokesJoinTheBrushAndTheErasersButNotTheSpray) {
       s.Start();
       // A black picture for the erasers (the palette's black, then a filled box).
       if (c.tool != shell::Control::Brush && c.tool != shell::Control::Spray) {
-        s.Click(ButtonOf(shell::Control::FilledRectangle).x,
-                ButtonOf(shell::Control::FilledRectangle).y)
-            .Wait(500);
+        s.Click(ControlPoint(shell::Control::FilledRectangle)).Wait(500);
         s.Drag({0, 80}, {319, 120}, 2).Wait(100).RightClick(10, 10).Wait(500);
       }
       if (c.tool == shell::Control::Brush) PickTheBox(s);
-      s.Click(ButtonOf(c.tool).x, ButtonOf(c.tool).y).Wait(500);
+      s.Click(ControlPoint(c.tool)).Wait(500);
       // A fast scribble: 40 pixels a motion.
       s.Drag({40, 100}, {280, 100}, 6).Wait(100).RightClick(10, 10).Wait(500);
       s.Run(on ? smooth : settings::Settings{});

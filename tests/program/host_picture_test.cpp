@@ -72,9 +72,10 @@ TEST_F(HostPictureTest, AnOfferWaitsWhileAToolRuns) {
     bool left, right;
   };
   // The line tool's button pressed and let go, the pointer over the canvas, the right button.
-  const std::vector<Step> steps = {{190, 27, true, false}, {190, 27, false, false},
-                                   {100, 100, false, false}, {110, 100, false, false},
-                                   {120, 100, false, false}, {120, 100, false, true}};
+  const controls::At line = controls::ControlPoint(shell::Control::Line);
+  const std::vector<Step> steps = {{line.x, line.y, true, false}, {line.x, line.y, false, false},
+                                   {100, 100, false, false},      {110, 100, false, false},
+                                   {120, 100, false, false},      {120, 100, false, true}};
   size_t next = 0;
   bool changedInTool = false;
   scripted->onPass = [&](int64_t) {

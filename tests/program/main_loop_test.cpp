@@ -135,7 +135,7 @@ TEST_F(MainLoopTest, ACommandHeldDownRunsAgain) {
   scripted->onPass = [&](int64_t pass) {
     if (pass > 3) throw StopRun{};
   };
-  PointerAt(60, 84);  // NEW
+  PointerAt(controls::ControlPoint(Control::New));
   EXPECT_THROW(program::MainLoop(), StopRun);
   RunOutSound();
   int clicks = 0;
@@ -147,7 +147,7 @@ TEST_F(MainLoopTest, QuitEndsTheLoop) {
   scripted->onPass = [&](int64_t pass) {
     if (pass > 10) throw StopRun{};
   };
-  PointerAt(120, 120);
+  PointerAt(controls::ControlPoint(Control::Quit));
   int status = -1;
   try {
     program::MainLoop();

@@ -5,7 +5,7 @@
 // and the sound afterwards.
 //
 //   Session s;
-//   s.Start().Click(150, 60).Type("CAT<Enter>").Wait(500);
+//   s.Start().Click(controls::ControlPoint(shell::Control::Save)).Type("CAT<Enter>").Wait(500);
 //   s.Run();
 //   EXPECT_EQ(s.Pixel(0, 10, 20), 15);
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls.h"
 #include "display/display.h"
 #include "machine/headless/headless_machine.h"
 #include "pictures/pictures.h"
@@ -33,10 +34,7 @@ namespace fs = std::filesystem;
 
 enum class Button { Left, Right, Both };
 
-struct At {
-  int x = 0;
-  int y = 0;
-};
+using At = controls::At;
 
 // The fixture intro pictures: one colour each, with bits in several planes so a plane read
 // into the wrong place shows.
@@ -92,7 +90,9 @@ class Session {
   Session& Click(int x, int y, Button button = Button::Left) {
     return MoveTo(x, y).Press(button).Wait(kClickHoldMs).Release(button);
   }
+  Session& Click(At at, Button button = Button::Left) { return Click(at.x, at.y, button); }
   Session& RightClick(int x, int y) { return Click(x, y, Button::Right); }
+  Session& RightClick(At at) { return RightClick(at.x, at.y); }
   // Left button down at `from`, the pointer moved a pixel step at a time in `steps` steps to
   // `to`, let go there.
   Session& Drag(At from, At to, int steps = 10) {
@@ -181,6 +181,25 @@ class Session {
   replay::ReplayMachine* host_ = nullptr;
   replay::RunOutcome outcome_;
 };
+
+// A replay script's line that moves the pointer there.
+inline std::string MoveLine(At at) {
+  return "move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+}
+
+// Long enough for a button's click feedback to be over.
+inline constexpr int kFeedbackMs = 800;
+
+// A filled box drawn from (40, 40) to (90, 80) with the filled box tool, which stays chosen;
+// DrawBoxAndLeave then goes back to the main screen.
+inline void DrawBox(Session& s) {
+  s.Click(controls::ControlPoint(shell::Control::FilledRectangle)).Wait(kFeedbackMs);
+  s.Drag({40, 40}, {90, 80}).Wait(300);
+}
+inline void DrawBoxAndLeave(Session& s) {
+  DrawBox(s);
+  s.RightClick(60, 60).Wait(500);
+}
 
 // Every pixel of a page that is not `colour`, counted.
 inline int PixelsNotColour(display::PageIndex page, int colour) {

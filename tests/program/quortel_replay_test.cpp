@@ -131,13 +131,13 @@ TEST_F(QuortelReplay, QuitEndsTheRunWithStatusZero) {
   // before the script would.
   ASSERT_EQ(Run("wait 8500\n"
                 "key <Enter>\n"
-                "wait 3000\n"
-                "move 75 115\n"
-                "press left\n"
-                "wait 100\n"
-                "release left\n"
-                "wait 60000\n"
-                "shot never.png\n",
+                "wait 3000\n" +
+                    program_test::MoveLine(controls::ControlPoint(shell::Control::Quit)) +
+                    "press left\n"
+                    "wait 100\n"
+                    "release left\n"
+                    "wait 60000\n"
+                    "shot never.png\n",
                 "--sound-log sound.txt"),
             0)
       << err;

@@ -14,22 +14,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using controls::ControlPoint;
 using program::RecoveryWriter;
+using program_test::DrawBox;
 using program_test::RecoveryOn;
 using program_test::Session;
+using shell::Control;
 using shell::page_roles::kPicturePage;
 
-constexpr int kFeedbackMs = 800;
-
-void DrawBox(Session& s) {
-  s.Click(240, 69).Wait(kFeedbackMs);  // the filled box
-  s.Drag({40, 40}, {90, 80}).Wait(300);
-}
-
 void DrawBoxAndName(Session& s) {
-  DrawBox(s);
-  s.RightClick(60, 60).Wait(500);
-  s.Click(80, 27).Wait(500).Type("CAT<Enter>").Wait(500);
+  program_test::DrawBoxAndLeave(s);
+  s.Click(ControlPoint(Control::NameField)).Wait(500).Type("CAT<Enter>").Wait(500);
 }
 
 TEST(RecoveryInline, EachCopyIsWrittenInTheSettleOnTheProgramsThread) {
@@ -68,7 +63,7 @@ TEST(RecoveryInline, TheNextStartBringsThePictureBackAndQuitLetsItGo) {
   ASSERT_TRUE(fs::exists(recovery.File()));
   {
     Session s;
-    s.Start().Click(75, 115).Wait(3000);  // QUIT
+    s.Start().Click(ControlPoint(Control::Quit)).Wait(3000);
     ASSERT_EQ(s.Run().end, replay::RunEnd::ProgramEnded);
     EXPECT_EQ(display::State().pages[kPicturePage], drawn);
     EXPECT_EQ(shell::State().pictureName, "CAT");
@@ -80,9 +75,8 @@ TEST(RecoveryInline, ASavedPictureLeavesNothing) {
   const RecoveryOn recovery(RecoveryWriter::Inline);
   Session s;
   s.Start();
-  DrawBox(s);
-  s.RightClick(60, 60).Wait(500);
-  s.Click(75, 51).Wait(500).Type("CAT<Enter>").Wait(2000);  // SAVE
+  program_test::DrawBoxAndLeave(s);
+  s.Click(ControlPoint(Control::Save)).Wait(500).Type("CAT<Enter>").Wait(2000);
   ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
   EXPECT_TRUE(fs::is_empty(recovery.Folder()));
 }

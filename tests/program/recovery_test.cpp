@@ -35,18 +35,23 @@ using program_test::Session;
 using shell::Settled;
 using shell::page_roles::kPicturePage;
 
-constexpr At kFilledBoxButton{240, 69};
-constexpr At kBrushButton{240, 27};
-constexpr At kFillButton{240, 150};
-constexpr At kCutButton{290, 27};
-constexpr At kSaveButton{75, 51};
-constexpr At kLoadButton{75, 67};
-constexpr At kNewButton{75, 83};
-constexpr At kClearButton{75, 99};
-constexpr At kQuitButton{75, 115};
+using program_test::DrawBox;
+using program_test::DrawBoxAndLeave;
+using program_test::kFeedbackMs;
+using shell::Control;
 
-// Long enough for a button's click feedback, or a command's beeps, to be over.
-constexpr int kFeedbackMs = 800;
+constexpr At kFilledBoxButton = controls::ControlPoint(Control::FilledRectangle);
+constexpr At kBrushButton = controls::ControlPoint(Control::Brush);
+constexpr At kFillButton = controls::ControlPoint(Control::Fill);
+constexpr At kCutButton = controls::ControlPoint(Control::CutAndStamp);
+constexpr At kSaveButton = controls::ControlPoint(Control::Save);
+constexpr At kLoadButton = controls::ControlPoint(Control::Load);
+constexpr At kNewButton = controls::ControlPoint(Control::New);
+constexpr At kClearButton = controls::ControlPoint(Control::Clear);
+constexpr At kQuitButton = controls::ControlPoint(Control::Quit);
+constexpr At kNameField = controls::ControlPoint(Control::NameField);
+
+// Long enough for a command's beeps to be over.
 constexpr int kBeepsMs = 3000;
 
 RecoveryCopy WhiteCopy() {
@@ -96,17 +101,6 @@ struct SettleCase {
   bool pictureWhite;  // the picture the last settle shows
 };
 
-void DrawBox(Session& s) {
-  s.Click(kFilledBoxButton.x, kFilledBoxButton.y).Wait(kFeedbackMs);
-  s.Drag({40, 40}, {90, 80}).Wait(300);
-}
-
-// The box, and back on the main screen.
-void DrawBoxAndLeave(Session& s) {
-  DrawBox(s);
-  s.RightClick(60, 60).Wait(500);
-}
-
 const SettleCase kSettleCases[] = {
     {"a rubber band released", [](Session& s) { DrawBox(s); }, Settled::Changed, false},
     {"a stroke undone",
@@ -117,39 +111,39 @@ const SettleCase kSettleCases[] = {
      Settled::Changed, true},
     {"a brush held and let go",
      [](Session& s) {
-       s.Click(kBrushButton.x, kBrushButton.y).Wait(kFeedbackMs);
+       s.Click(kBrushButton).Wait(kFeedbackMs);
        s.Drag({50, 50}, {120, 60}).Wait(300);
      },
      Settled::Changed, false},
     {"a fill",
      [](Session& s) {
-       s.Click(kFillButton.x, kFillButton.y).Wait(kFeedbackMs);
+       s.Click(kFillButton).Wait(kFeedbackMs);
        s.Click(100, 100).Wait(1000);
      },
      Settled::Changed, false},
     {"a box cut out",
      [](Session& s) {
        DrawBoxAndLeave(s);
-       s.Click(kCutButton.x, kCutButton.y).Wait(kFeedbackMs);
+       s.Click(kCutButton).Wait(kFeedbackMs);
        s.Drag({30, 30}, {100, 90}).Wait(300);
      },
      Settled::Changed, true},
     {"CLEAR",
      [](Session& s) {
        DrawBoxAndLeave(s);
-       s.Click(kClearButton.x, kClearButton.y).Wait(kBeepsMs);
+       s.Click(kClearButton).Wait(kBeepsMs);
      },
      Settled::Changed, true},
     {"NEW",
      [](Session& s) {
        DrawBoxAndLeave(s);
-       s.Click(kNewButton.x, kNewButton.y).Wait(kBeepsMs);
+       s.Click(kNewButton).Wait(kBeepsMs);
      },
      Settled::Changed, true},
     {"SAVE",
      [](Session& s) {
        DrawBoxAndLeave(s);
-       s.Click(kSaveButton.x, kSaveButton.y).Wait(500).Type("CAT<Enter>").Wait(2000);
+       s.Click(kSaveButton).Wait(500).Type("CAT<Enter>").Wait(2000);
      },
      Settled::Kept, false},
 };
@@ -174,7 +168,7 @@ TEST(RecoverySettles, EveryFinishedChangeSettlesWithThePictureAsItIsLeft) {
 TEST(RecoverySettles, AStrokeSettlesOnlyWhenTheButtonComesUp) {
   const RecordSettles recording;
   Session s;
-  s.Start().Click(kBrushButton.x, kBrushButton.y).Wait(kFeedbackMs);
+  s.Start().Click(kBrushButton).Wait(kFeedbackMs);
   const int pressedMs = s.Ms();
   s.MoveTo(50, 50).Press().Wait(20);
   for (int x = 52; x <= 120; x += 4) s.MoveTo(x, 50).Wait(20);
@@ -197,7 +191,7 @@ TEST(RecoverySettles, LoadIsKeptWithTheLoadedPicture) {
   for (int k = 0; k < 4; ++k)
     fs::rename(s.Folder() / ("DOG" + std::to_string(k) + ".ART"),
                s.Folder() / ("DOG" + std::to_string(k) + ".GRA"));
-  s.Start().Click(kLoadButton.x, kLoadButton.y).Wait(500).Type("DOG<Enter>").Wait(3000);
+  s.Start().Click(kLoadButton).Wait(500).Type("DOG<Enter>").Wait(3000);
   ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
   ASSERT_FALSE(Records().empty());
   EXPECT_EQ(Records().back().how, Settled::Kept);
@@ -331,7 +325,7 @@ TEST(RecoveryRun, AClosedWindowBringsThePictureAndItsNameBack) {
     Session s;
     s.Start();
     DrawBoxAndLeave(s);
-    s.Click(80, 27).Wait(500).Type("CAT<Enter>").Wait(500);
+    s.Click(kNameField).Wait(500).Type("CAT<Enter>").Wait(500);
     ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
     drawn = PicturePage();
   }
@@ -350,7 +344,7 @@ TEST(RecoveryRun, AClosedWindowBringsThePictureAndItsNameBack) {
   ASSERT_TRUE(fs::exists(recovery.File()));
   {
     Session s;
-    s.Start().Click(kQuitButton.x, kQuitButton.y).Wait(3000);
+    s.Start().Click(kQuitButton).Wait(3000);
     ASSERT_EQ(s.Run().end, replay::RunEnd::ProgramEnded);
     EXPECT_EQ(PicturePage(), drawn);
   }
@@ -371,7 +365,7 @@ TEST(RecoveryRun, NothingIsKeptOfAPictureSavedOrLoadedAsItIs) {
   } cases[] = {
       {"saved", [](Session& s) {
          DrawBoxAndLeave(s);
-         s.Click(kSaveButton.x, kSaveButton.y).Wait(500).Type("CAT<Enter>").Wait(2000);
+         s.Click(kSaveButton).Wait(500).Type("CAT<Enter>").Wait(2000);
        }},
       {"drawn and undone",
        [](Session& s) {
@@ -381,7 +375,7 @@ TEST(RecoveryRun, NothingIsKeptOfAPictureSavedOrLoadedAsItIs) {
        }},
       {"cleared", [](Session& s) {
          DrawBoxAndLeave(s);
-         s.Click(kClearButton.x, kClearButton.y).Wait(kBeepsMs);
+         s.Click(kClearButton).Wait(kBeepsMs);
        }},
       {"untouched", [](Session&) {}},
   };
@@ -402,8 +396,8 @@ TEST(RecoveryRun, ASavedPictureDrawnOnAgainIsKept) {
   Session s;
   s.Start();
   DrawBoxAndLeave(s);
-  s.Click(kSaveButton.x, kSaveButton.y).Wait(500).Type("CAT<Enter>").Wait(2000);
-  s.Click(kFilledBoxButton.x, kFilledBoxButton.y).Wait(kFeedbackMs);
+  s.Click(kSaveButton).Wait(500).Type("CAT<Enter>").Wait(2000);
+  s.Click(kFilledBoxButton).Wait(kFeedbackMs);
   s.Drag({150, 150}, {200, 190}).Wait(300);
   ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
   program::RecoveryFolder folder(recovery.Folder());
@@ -441,7 +435,7 @@ TEST(RecoveryWriterTest, ASettleNeverWaitsForTheDisk) {
     ++writes;
   });
   Session s;
-  s.Start().Click(kBrushButton.x, kBrushButton.y).Wait(kFeedbackMs);
+  s.Start().Click(kBrushButton).Wait(kFeedbackMs);
   for (int y = 20; y < 180; y += 8) s.Drag({20, y}, {300, y}, 5).Wait(50);
   ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
   const program::SettleCosts costs = program::SettleCostsSoFar();

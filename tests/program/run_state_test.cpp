@@ -23,9 +23,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using controls::ControlPoint;
 using program_test::Button;
 using program_test::Session;
 using replay::RunEnd;
+using shell::Control;
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
@@ -37,11 +39,12 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 // Through the intro; a box cut out (its frame drawn in random colours) and stamped, the
 // settings shown in the status panel all the while; then the result saved.
-constexpr const char* kCheckScript =
+const std::string kCheckScript =
     "wait 8500\n"
     "key <Enter>\n"
-    "wait 2500\n"
-    "move 311 45\npress left\nwait 100\nrelease left\nwait 300\n"
+    "wait 2500\n" +
+    program_test::MoveLine(controls::ControlPoint(shell::Control::CutAndStamp)) +
+    "press left\nwait 100\nrelease left\nwait 300\n"
     "move 100 100\npress left\nwait 20\n"
     "move 120 110\nwait 20\nmove 140 125\nwait 20\nrelease left\nwait 300\n"
     "move 200 150\npress left\nwait 100\nrelease left\nwait 300\n"
@@ -56,18 +59,18 @@ TEST(RunState, ARunAfterTheResetIsTheRunOfAFreshProcess) {
   // the left button held, and the run ended with the press sounds still playing.
   Session dirty;
   dirty.Start()
-      .Click(200, 188)      // a colour
-      .Click(40, 170)       // a pen size
-      .Click(100, 140)      // a brush shape
-      .Click(50, 28).Type("DIRT<Enter>").Wait(500)
-      .Click(311, 45).Wait(300)
+      .Click(controls::SwatchPoint(9))
+      .Click(controls::PenSizePoint(4))
+      .Click(controls::BrushShapePoint(3))
+      .Click(ControlPoint(Control::NameField)).Type("DIRT<Enter>").Wait(500)
+      .Click(ControlPoint(Control::CutAndStamp)).Wait(300)
       .Drag({60, 60}, {90, 80}).Wait(300)
       .Click(150, 150).Wait(300)
       .RightClick(150, 150).Wait(1500)
-      .Click(261, 135).Wait(300)
+      .Click(ControlPoint(Control::Fill)).Wait(300)
       .Click(80, 80).Wait(300)
       .RightClick(80, 80).Wait(1500)
-      .MoveTo(218, 9).Press(Button::Left).Wait(60);
+      .MoveTo(ControlPoint(Control::Brush)).Press(Button::Left).Wait(60);
   ASSERT_EQ(dirty.Run().end, RunEnd::ScriptOver) << dirty.Outcome().message;
   ASSERT_EQ(shell::State().pictureName, "DIRT");
   ASSERT_NE(sound::WaitingEntries() + sound::StepsLeft(), 0);
@@ -108,7 +111,7 @@ TEST(RunState, ARunAfterTheResetIsTheRunOfAFreshProcess) {
 // none and never calls it.
 TEST(RunState, APointerDriverFoundInOneRunIsLookedForAgainInTheNext) {
   Session earlier;
-  earlier.Start().Click(200, 188);
+  earlier.Start().Click(controls::SwatchPoint(9));
   ASSERT_EQ(earlier.Run().end, RunEnd::ScriptOver) << earlier.Outcome().message;
   ASSERT_GT(earlier.Machine().Driver().Calls(), 0);
 

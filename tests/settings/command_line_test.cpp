@@ -22,9 +22,10 @@ TEST(ReplayCommandLine, TakesTheSettingsOptionsBesideItsOwn) {
   program_test::WriteOneColourPicture(dir, "MORVIX", program_test::kSplashColour);
   program_test::WriteOneColourPicture(dir, "QUORTEL", program_test::kTitleColour);
   // QUIT clicked on the main screen, then a shot long after its tune.
-  std::ofstream(dir / "quit.txt") << "wait 8500\nkey <Enter>\nwait 3000\nmove 75 115\n"
-                                     "press left\nwait 100\nrelease left\nwait 6000\n"
-                                     "shot after.png\n";
+  std::ofstream(dir / "quit.txt")
+      << "wait 8500\nkey <Enter>\nwait 3000\n"
+      << program_test::MoveLine(controls::ControlPoint(shell::Control::Quit))
+      << "press left\nwait 100\nrelease left\nwait 6000\nshot after.png\n";
   const std::string replay = QUORTEL_REPLAY_BINARY;
   const CommandResult ends = RunCommandIn(dir, replay + " quit.txt");
   EXPECT_EQ(ends.status, 0);

@@ -19,9 +19,9 @@ using program_test::RecoveryOn;
 using program_test::Session;
 using shell::page_roles::kPicturePage;
 
-constexpr At kQuitButton{75, 115};
-constexpr At kFilledBoxButton{240, 69};
-constexpr At kPaletteRed{100, 190};
+constexpr At kQuitButton = controls::ControlPoint(shell::Control::Quit);
+constexpr At kPaletteRed = controls::SwatchPoint(4);
+constexpr At kNameField = controls::ControlPoint(shell::Control::NameField);
 constexpr int kClosingTuneMs = 4000;
 
 settings::Settings NoQuit() {
@@ -34,7 +34,7 @@ TEST(NoQuitProgram, QuitPlaysItsTuneAndReturnsToTheMainScreen) {
   std::vector<machine::RecordedEntry> quitLog;
   {
     Session s;
-    s.Start().Click(kQuitButton.x, kQuitButton.y).Wait(kClosingTuneMs);
+    s.Start().Click(kQuitButton).Wait(kClosingTuneMs);
     ASSERT_EQ(s.Run().end, replay::RunEnd::ProgramEnded);
     quitLog = s.SoundLog();
   }
@@ -48,9 +48,9 @@ TEST(NoQuitProgram, QuitPlaysItsTuneAndReturnsToTheMainScreen) {
     plainSounds = s.SoundLog().size();
   }
   Session s;
-  s.Start().Click(kQuitButton.x, kQuitButton.y).Wait(kClosingTuneMs);
+  s.Start().Click(kQuitButton).Wait(kClosingTuneMs);
   // The main loop is still there: a colour can be picked after it.
-  s.Shot("after-quit.png").Click(kPaletteRed.x, kPaletteRed.y).Wait(500);
+  s.Shot("after-quit.png").Click(kPaletteRed).Wait(500);
   ASSERT_EQ(s.Run(NoQuit()).end, replay::RunEnd::ScriptOver);
   EXPECT_NE(shell::State().currentColour, 0);
   // The same press sounds and closing tune as the QUIT that ends.
@@ -66,17 +66,12 @@ TEST(NoQuitProgram, QuitPlaysItsTuneAndReturnsToTheMainScreen) {
   EXPECT_EQ(afterQuit.colours, mainScreen.colours);
 }
 
-void DrawBox(Session& s) {
-  s.Click(kFilledBoxButton.x, kFilledBoxButton.y).Wait(800);
-  s.Drag({40, 40}, {90, 80}).Wait(300).RightClick(60, 60).Wait(500);
-}
-
 TEST(NoQuitProgram, AQuitThatStaysKeepsTheUnsavedPicture) {
   const RecoveryOn recovery;
   Session s;
   s.Start();
-  DrawBox(s);
-  s.Click(kQuitButton.x, kQuitButton.y).Wait(kClosingTuneMs);
+  program_test::DrawBoxAndLeave(s);
+  s.Click(kQuitButton).Wait(kClosingTuneMs);
   ASSERT_EQ(s.Run(NoQuit()).end, replay::RunEnd::ScriptOver);
   EXPECT_TRUE(fs::exists(recovery.File()));
 }
@@ -86,8 +81,8 @@ TEST(StartBlankProgram, TheUnsavedPictureIsNotShownAndThisRunsTakesItsPlace) {
   {
     Session s;
     s.Start();
-    DrawBox(s);
-    s.Click(80, 27).Wait(500).Type("CAT<Enter>").Wait(500);
+    program_test::DrawBoxAndLeave(s);
+    s.Click(kNameField).Wait(500).Type("CAT<Enter>").Wait(500);
     ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
   }
   ASSERT_TRUE(fs::exists(recovery.File()));

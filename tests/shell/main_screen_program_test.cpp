@@ -18,14 +18,6 @@ std::vector<uint8_t> Contents(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Somewhere inside a control's click region.
-program_test::At Inside(shell::Control control) {
-  for (const auto& region : shell::kClickRegions)
-    if (region.control == control)
-      return {(region.bounds.x0 + region.bounds.x1) / 2, (region.bounds.y0 + region.bounds.y1) / 2};
-  return {};
-}
-
 }  // namespace
 
 TEST(MainScreenProgram, PickNameLoadSaveNewQuit) {
@@ -38,22 +30,22 @@ TEST(MainScreenProgram, PickNameLoadSaveNewQuit) {
     const auto bytes = pictures::PlaneFileBytes(plane);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  const auto at = [](Control c) { return Inside(c); };
+  using controls::ControlPoint;
   s.Start();
-  s.Click(200, 188).Wait(100);                           // a swatch of the palette
-  s.Click(at(Control::NameField).x, at(Control::NameField).y).Wait(50).Type("cat<Enter>").Wait(100);
-  s.Click(at(Control::Load).x, at(Control::Load).y).Wait(1500);
+  s.Click(controls::SwatchPoint(9)).Wait(100);
+  s.Click(ControlPoint(Control::NameField)).Wait(50).Type("cat<Enter>").Wait(100);
+  s.Click(ControlPoint(Control::Load)).Wait(1500);
   // The same picture under another name: the field edits the name in place.
-  s.Click(at(Control::NameField).x, at(Control::NameField).y).Wait(50);
+  s.Click(ControlPoint(Control::NameField)).Wait(50);
   s.Type("<Backspace><Backspace><Backspace>dog<Enter>").Wait(100);
-  s.Click(at(Control::Save).x, at(Control::Save).y).Wait(1500);
-  s.Click(at(Control::New).x, at(Control::New).y).Wait(2000);
-  s.Click(at(Control::Quit).x, at(Control::Quit).y).Wait(5000);
+  s.Click(ControlPoint(Control::Save)).Wait(1500);
+  s.Click(ControlPoint(Control::New)).Wait(2000);
+  s.Click(ControlPoint(Control::Quit)).Wait(5000);
   const replay::RunOutcome& outcome = s.Run();
   ASSERT_EQ(outcome.end, RunEnd::ProgramEnded) << outcome.message;
   EXPECT_EQ(outcome.status, 0);
 
-  EXPECT_EQ(shell::State().currentColour, Session::Pixel(7, 200, 188));
+  EXPECT_EQ(shell::State().currentColour, 9);
   for (int k = 0; k < 4; ++k) {
     const std::string dog = "DOG" + std::to_string(k) + ".GRA";
     EXPECT_EQ(Contents(s.File(dog)), Contents(s.File("CAT" + std::to_string(k) + ".GRA"))) << dog;

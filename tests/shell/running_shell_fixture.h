@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "intro_fixture.h"
@@ -61,6 +62,9 @@ class RunningShellTest : public PictureDirTest {
   // The pointer at a picture pixel with its buttons.
   void PointerAt(int x, int y, bool left = true, bool right = false) {
     host->SetPointer({x, y, left, right, false});
+  }
+  void PointerAt(controls::At at, bool left = true, bool right = false) {
+    PointerAt(at.x, at.y, left, right);
   }
 
   // Keys typed before anything reads them (at most 15, as the buffer holds).

@@ -146,7 +146,9 @@ TEST_F(CutAndStampTest, TheTwoLargestSelectionsAreCutWhole) {
 TEST_F(CutAndStampTest, TheCutAndStampButtonStartsTheTool) {
   // The main loop's read, then the tool's: let go and pressed again, a selection starts at
   // the button.
-  std::vector<Step> script = {Held(311, 45), Up(311, 45), Held(311, 45), Right(311, 45)};
+  const controls::At button = controls::ControlPoint(shell::Control::CutAndStamp);
+  std::vector<Step> script = {Held(button.x, button.y), Up(button.x, button.y),
+                              Held(button.x, button.y), Right(button.x, button.y)};
   size_t next = 0;
   scripted->onPass = [&](int64_t) {
     if (next == script.size()) throw StopRun{};
@@ -154,7 +156,7 @@ TEST_F(CutAndStampTest, TheCutAndStampButtonStartsTheTool) {
     PointerAt(s.x, s.y, s.left, s.right);
   };
   PaintPage(6, 2);
-  PointerAt(311, 45);
+  PointerAt(button);
   EXPECT_NO_THROW(program::MainLoopPass());
   scripted->onPass = nullptr;
   RunOutSound();

@@ -199,7 +199,7 @@ TEST_F(TextToolTest, HeldLeftStampsEveryIterationAndOneUndoTakesAllBack) {
 }
 
 TEST_F(TextToolTest, TheTextButtonStartsTheTool) {
-  PointerAt(290, 150);
+  PointerAt(controls::ControlPoint(shell::Control::Text));
   Type("\x1b");
   program::MainLoopPass();
   RunOutSound();

@@ -12,7 +12,8 @@ TEST(ToolsProgramTest, DrawUndoAndGoBack) {
   s.Start();
   // Held over the whole click feedback, the button is still down when the tool starts, but
   // that press is not the tool's: no dot where it was.
-  s.MoveTo(190, 27).Press().Wait(800).Release().Wait(200);
+  const program_test::At line = controls::ControlPoint(shell::Control::Line);
+  s.MoveTo(line).Press().Wait(800).Release().Wait(200);
   for (const int y : {100, 150}) {
     s.MoveTo(40, y).Press().Wait(program_test::kDragStepMs);
     for (int x = 50; x <= 80; x += 10) s.MoveTo(x, y).Wait(program_test::kDragStepMs);
@@ -21,7 +22,7 @@ TEST(ToolsProgramTest, DrawUndoAndGoBack) {
   s.Click(80, 150, Button::Both).Wait(8000);
   s.RightClick(80, 150).Wait(500);
   s.Run();
-  EXPECT_EQ(Session::Pixel(5, 190, 27), 15);
+  EXPECT_EQ(Session::Pixel(5, line.x, line.y), 15);
   EXPECT_EQ(Session::Pixel(5, 60, 100), 0);
   EXPECT_EQ(Session::Pixel(5, 60, 150), 15);  // the last stroke taken back
   EXPECT_EQ(program_test::PixelsNotColour(5, 15), 41);

@@ -20,7 +20,6 @@ replay=$1 draw=$2 compare=$3 pictures=$4 site=$5
 . "$(dirname "$0")/page.sh"
 setup_web_scenario draw
 
-colour=(110 188) line_button=(190 27)
 first=(40 40 150 100)
 second=(60 150 280 60)
 
@@ -34,8 +33,8 @@ back_to_first() {
 scenario() {
   leave_intro
   moment main --arrow
-  finger_tap "${colour[@]}" 500
-  finger_tap "${line_button[@]}"
+  finger_tap "${PALETTE_4[@]}" 500
+  finger_tap "${LINE[@]}"
   moment canvas
   drag "${first[@]}"
   moment first

@@ -17,7 +17,6 @@ replay=$1 draw=$2 compare=$3 pictures=$4 site=$5
 . "$(dirname "$0")/page.sh"
 setup_web_scenario keep
 
-quit_button=(75 115)
 # Every replay run below starts where the last one left its copy.
 replay_settings=(--state-dir "$work/state")
 
@@ -26,7 +25,7 @@ replay_settings=(--state-dir "$work/state")
 draw_and_leave() {
   draw_box_named CAT
   pause 500
-  click "${filled_box_button[@]}"
+  click "${FILLED_RECTANGLE[@]}"
   right_click
   pause 1500
   moment named --arrow
@@ -36,7 +35,7 @@ draw_and_leave() {
 look_at_start() {
   leave_intro
   moment "$1" --arrow
-  click "${filled_box_button[@]}"
+  click "${FILLED_RECTANGLE[@]}"
   move "${box[2]}" "${box[3]}"
   moment "$1_canvas"
   right_click
@@ -46,7 +45,7 @@ come_back() { look_at_start restored; }
 
 quit() {
   come_back
-  click "${quit_button[@]}" 3000
+  click "${QUIT[@]}" 3000
 }
 
 start_white() { look_at_start white; }
@@ -76,7 +75,7 @@ web reload
 come_back
 web restart
 come_back
-click "${quit_button[@]}" 3000
+click "${QUIT[@]}" 3000
 # The page ends a moment after the click; its copy is gone by then.
 for attempt in $(seq 20); do
   rm -rf "$work/stored" && mkdir -p "$work/stored"

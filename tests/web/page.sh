@@ -179,18 +179,17 @@ tablet_type() {
 
 # What the SAVE scenarios save: from the intro, a filled box in a colour of the palette, and
 # the name NAME typed into the name field.
-box_colour=(110 188) filled_box_button=(240 69) box=(60 50 200 140)
-name_field=(80 27) save_button=(75 51)
+box=(60 50 200 140)
 draw_box_named() {
   leave_intro
   moment main --arrow
-  click "${box_colour[@]}" 500
-  click "${filled_box_button[@]}"
+  click "${PALETTE_4[@]}" 500
+  click "${FILLED_RECTANGLE[@]}"
   moment box_canvas
   drag "${box[@]}"
   moment drawn
   right_click
-  click "${name_field[@]}"
+  click "${NAME_FIELD[@]}"
   moment naming --skip 8 24 144 8  # the name typed under a blinking block
   type_text "$1"
   press_key Enter

@@ -18,11 +18,10 @@ replay=$1 draw=$2 compare=$3 pictures=$4 site=$5
 . "$(dirname "$0")/page.sh"
 setup_web_scenario pictures
 
-load_button=(75 67)
 
 draw_and_save() {
   draw_box_named ART
-  click "${save_button[@]}" 3000
+  click "${SAVE[@]}" 3000
   pause 1500
   moment saved --arrow
 }
@@ -31,13 +30,13 @@ draw_and_save() {
 load_again() {
   leave_intro
   moment restarted --arrow
-  click "${load_button[@]}"
+  click "${LOAD[@]}"
   moment loading --skip 8 24 144 8
   tablet_type ART
   press_key Enter
   pause 1500
   moment loaded --arrow
-  click "${filled_box_button[@]}"
+  click "${FILLED_RECTANGLE[@]}"
   move "${box[2]}" "${box[3]}"
   moment loaded_canvas
   right_click

@@ -20,7 +20,6 @@ export=$(realpath "$7")
 command -v convert >/dev/null || { echo "SKIPPED: no ImageMagick convert"; exit 77; }
 setup_web_scenario share
 
-line_button=(190 27) load_button=(75 67) new_button=(75 83)
 
 # Wider than 4:3, so fitting leaves white bands; colours between the palette's; 8 bits a
 # channel, as a photo has them. No gamma or colour chunks: a photo is sRGB anyway.
@@ -50,7 +49,7 @@ check_download() {
 
 # The canvas with the crosshair in the corner, and back.
 canvas() {
-  click "${line_button[@]}"
+  click "${LINE[@]}"
   move 316 196
   moment "$1"
   right_click
@@ -59,7 +58,7 @@ canvas() {
 # The picture opened: by LOAD of the imported planes in the replay, by the page's own way in it.
 open_photo() {
   if [ $play_mode = replay ]; then
-    click "${load_button[@]}"
+    click "${LOAD[@]}"
     type_text PHOTO
     press_key Enter
   else
@@ -85,7 +84,7 @@ scenario() {
   open_photo choose photo.png
   canvas opened
   [ $play_mode = web ] && check_download
-  click "${new_button[@]}" 2500
+  click "${NEW[@]}" 2500
   open_photo drop photo.bmp
   canvas opened_again
 }

@@ -20,7 +20,7 @@ setup_web_scenario "storage-$storage"
 scenario() {
   draw_box_named ART
   [ $play_mode = web ] && web tones  # what played so far, left out
-  click "${save_button[@]}" 3000
+  click "${SAVE[@]}" 3000
   pause 1500
   moment failed --arrow
   [ $play_mode = web ] && { web tones; heard=($web_reply); }
@@ -28,7 +28,7 @@ scenario() {
 
 # The picture still there: checked in the page only, against the shot the replay took.
 picture_stays() {
-  click "${filled_box_button[@]}"
+  click "${FILLED_RECTANGLE[@]}"
   move "${box[2]}" "${box[3]}"
   moment_again drawn
   right_click
