@@ -40,10 +40,7 @@ std::string Hex(unsigned value, int digits) {
 
 std::string GlyphText(const Glyph& glyph) {
   std::string text;
-  for (uint8_t row : glyph) {
-    if (!text.empty()) text += ' ';
-    text += Hex(row, 2);
-  }
+  for (uint8_t row : glyph) text += (text.empty() ? "" : " ") + Hex(row, 2);
   return text;
 }
 

@@ -43,7 +43,7 @@ Text RepeatChar(int n, std::string_view text) {
 }
 
 Text NumberText(int value) {
-  return value < 0 ? std::to_string(value) : ' ' + std::to_string(value);
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
 int CompareText(std::string_view a, std::string_view b) {

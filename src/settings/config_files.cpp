@@ -158,7 +158,7 @@ void Layers::ApplyFileText(const std::string& path, std::string_view text, bool 
     }
     const std::string_view key = Trimmed(line.substr(0, equals));
     const std::string_view value = WithoutComment(Trimmed(line.substr(equals + 1)));
-    const std::string shownKey = '\'' + arguments::Printable(key) + '\'';
+    const std::string shownKey = "'" + arguments::Printable(key) + "'";
     if (key == "lock") {
       if (!system) {
         warn("only a system file can lock keys");

@@ -84,7 +84,7 @@ void Stamp(int shape, Point at, const Brush& brush) {
     const TriangleStamp& t = kTriangles[shape - 7];
     // The pixel only places the macro's pen; the first stroke paints it over in c.
     display::SetPixel(At(at.x + t.startX, at.y + t.startY));
-    display::RunShapeMacro('C' + core::NumberText(c) + t.shape);
+    display::RunShapeMacro("C" + core::NumberText(c) + t.shape);
   } else if (shape == 10) {
     DrawLines(kSlantedNib, at, c);
   } else if (shape == 11) {

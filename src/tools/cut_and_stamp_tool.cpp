@@ -71,7 +71,7 @@ void Cut(const Selection& sel) {
 
 void DrawHand(Point at, int dx, int dy, int box) {
   display::SetPixel(display::RealPoint(at.x - 7 + dx / 2.0, at.y + 5 + dy / 2.0));
-  display::RunShapeMacro('C' + core::NumberText(box) + std::string(kHand));
+  display::RunShapeMacro("C" + core::NumberText(box) + std::string(kHand));
 }
 
 // The block under the pointer every iteration, before anything else, and stamped on the

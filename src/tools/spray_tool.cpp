@@ -17,7 +17,7 @@ constexpr const char* kSprayMoves =
 void SprayPattern(Point at) {
   const int colour = shell::State().currentColour;
   display::SetPixel({at.x, static_cast<int16_t>(at.y - 5)}, colour);
-  display::RunShapeMacro('C' + core::NumberText(colour) + kSprayMoves);
+  display::RunShapeMacro("C" + core::NumberText(colour) + kSprayMoves);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ class Session {
   // Keys typed at once, written as on a script's key line: "CAT<Enter>", "<Up>", "<Lt>".
   Session& Type(std::string_view text) { return Do(replay::TypeKeys{replay::ParseKeyText(text)}); }
   // One named key: Key("Enter").
-  Session& Key(std::string_view name) { return Type('<' + std::string(name) + '>'); }
+  Session& Key(std::string_view name) { return Type("<" + std::string(name) + ">"); }
   // A key held down and let go, as a script's keydown and keyup lines: "Right", "Space".
   Session& KeyDown(std::string_view name) { return Do(replay::HoldKey{std::string(name), true}); }
   Session& KeyUp(std::string_view name) { return Do(replay::HoldKey{std::string(name), false}); }
