@@ -215,6 +215,16 @@ else
   echo "xdg-open or gio is not installed (Debian: xdg-utils, libglib2.0-bin): not tried"
 fi
 
+# --- No sound card ---------------------------------------------------------------------------
+# ALSA's own complaints about a card that is not there stay out of the program's output.
+if ! ls /dev/snd/controlC* >/dev/null 2>&1; then
+  SDL_AUDIODRIVER=alsa run_launcher "$HOME/Pictures/Quortel Paint"
+  ! grep -q '^ALSA lib' "$work/app.err" || fail "without a sound card ALSA says: $(cat "$work/app.err")"
+  echo "without a sound card nothing from ALSA"
+else
+  echo "a sound card is here: the run without one is not tried"
+fi
+
 # --- The pictures folder that user-dirs.dirs names -----------------------------------------
 # Read as text, never run: its escapes undone, the last line winning, comments and other
 # folders passed over, and a command in it never run (the folder is then the literal value, or
