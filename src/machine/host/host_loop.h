@@ -103,6 +103,7 @@ class HostLoop : public Machine {
   FrameBeat& Beat() { return beat_; }
   // The wall clock's speaker (nullptr on a virtual clock).
   SpeakerClock* Speaker() { return speaker_.get(); }
+  const SpeakerClock* Speaker() const { return speaker_.get(); }
   // The pointer for Pointer(): the host's point in picture pixels through the hand, with the
   // middle button held by `undoHeld` too (Ctrl+Z).
   HostPointer Look(int x, int y, bool undoHeld = false);

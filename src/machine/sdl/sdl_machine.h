@@ -46,9 +46,9 @@ class SdlMachine : public HostLoop {
   int64_t NowMicroseconds() override;
   // Whether sound reaches a device (looked for when the first handler is set); without one
   // the timer follows the wall clock, silently.
-  bool AudioDeviceOpen() { return Speaker()->OutputOpen(); }
+  bool AudioDeviceOpen() const { return Speaker()->OutputOpen(); }
   // Whether the device is open and its callback keeps the timer: not while it rests.
-  bool AudioDeviceKeepsTime() { return Speaker()->OutputKeepsTime(); }
+  bool AudioDeviceKeepsTime() const { return Speaker()->OutputKeepsTime(); }
 
   // Call once the machine is installed. When the process ends from elsewhere (the X
   // library ends it when the display goes away), the window must not be closed again:
