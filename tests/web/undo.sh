@@ -20,10 +20,10 @@ setup_web_scenario "undo-$kind"
 brush_button=(240 27)
 stroke=(60 40 200 120)
 
-# A brush stroke along the first half of the way, then the right button pressed too while the
-# left is still down, both held a moment and let go, FIRST first.
+# A brush stroke along the first half of the way, shown as MOMENT while the left button is
+# still down; then the right pressed too, both held a moment and let go, FIRST first.
 stroke_undone() {
-  local first=$1 other=right half_x=$(((stroke[0] + stroke[2]) / 2)) half_y=$(((stroke[1] + stroke[3]) / 2))
+  local first=$1 moment=$2 other=right half_x=$(((stroke[0] + stroke[2]) / 2)) half_y=$(((stroke[1] + stroke[3]) / 2))
   [ "$first" = right ] && other=left
   pointer_x=$half_x pointer_y=$half_y
   if [ $play_mode = replay ]; then
@@ -31,6 +31,7 @@ stroke_undone() {
     for i in $(seq 1 $drag_steps); do
       emit "move $((stroke[0] + (half_x - stroke[0]) * i / drag_steps)) $((stroke[1] + (half_y - stroke[1]) * i / drag_steps))" "wait 80"
     done
+    "$moment" stroking
     emit "press right" "wait 300" "release $first" "release $other" "wait 1000"
     return
   fi
@@ -39,6 +40,8 @@ stroke_undone() {
   web down left
   sleep 0.1
   web_steps move "${stroke[0]}" "${stroke[1]}" "$half_x" "$half_y"
+  # The stroke so far is on the page before the right button comes.
+  "$moment" stroking
   web down right
   sleep 0.3
   web up "$first"
@@ -70,9 +73,11 @@ scenario() {
   click "${brush_button[@]}"
   # The brush where the button was: the canvas as the tool found it.
   moment canvas
+  local shown=moment
   for first in left right; do
     if [ "$kind" = stroke ]; then
-      stroke_undone "$first"
+      stroke_undone "$first" "$shown"
+      shown=moment_again
     else
       drag "${stroke[@]}"
       moment stroked

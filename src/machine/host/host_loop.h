@@ -6,7 +6,7 @@
 // (NowMicroseconds), its events (PumpEvents), its wait (Wait) and its present (Present), plus
 // Pointer(), which maps its pointer into picture pixels and hands it to Look().
 //
-// QUORTEL_TRACE=1 in the environment logs every pass, event and present to stderr, a short
+// QUORTEL_TRACE=1 in the environment logs every pass, wait, event and present to stderr, a short
 // line each; unset, tracing costs a branch.
 #include <cstdint>
 #include <memory>
