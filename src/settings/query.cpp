@@ -1,9 +1,11 @@
 // The settings of a web page's address: each part of its query is read as the command line
 // reads the option of that name.
+#include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "arguments/command_line.h"
+#include "arguments/option_table.h"
 #include "settings/options.h"
 
 namespace settings {
@@ -38,6 +40,7 @@ std::string Decoded(std::string_view text) {
 
 Settings ReadQuery(std::string_view query, std::vector<std::string>& warnings) {
   Settings settings;
+  const std::vector<arguments::Option> options = SettingOptions(settings);
   if (query.starts_with('?')) query.remove_prefix(1);
   while (!query.empty()) {
     const size_t end = query.find('&');
@@ -46,18 +49,21 @@ Settings ReadQuery(std::string_view query, std::vector<std::string>& warnings) {
     if (part.empty()) continue;
     const size_t equals = part.find('=');
     const std::string name = Decoded(part.substr(0, equals));
+    const bool known = std::any_of(options.begin(), options.end(), [&](const auto& option) {
+      return option.name == "--" + name;
+    });
+    if (!known) {
+      warnings.push_back("unknown setting '" + arguments::Printable(name) +
+                         "' in the address: ignored");
+      continue;
+    }
     std::string word = "--" + name;
     if (equals != std::string_view::npos) word += "=" + Decoded(part.substr(equals + 1));
     const std::string args[] = {word};
     size_t i = 0;
-    std::string error;
     // A value only ever comes glued: the option's word is the whole of the part.
-    if (!TakeSettingOption(args, i, settings, error)) {
-      warnings.push_back("unknown setting '" + arguments::Printable(name) +
-                         "' in the address: ignored");
-    } else if (!error.empty()) {
-      warnings.push_back(error + " (in the address): ignored");
-    }
+    if (const arguments::Refusal why = arguments::TakeOption(options, args, i))
+      warnings.push_back(*why + " (in the address): ignored");
   }
   return settings;
 }

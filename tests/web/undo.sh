@@ -17,7 +17,6 @@ replay=$1 draw=$2 compare=$3 pictures=$4 site=$5 kind=$6
 . "$(dirname "$0")/page.sh"
 setup_web_scenario "undo-$kind"
 
-brush_button=(240 27)
 stroke=(60 40 200 120)
 
 # A brush stroke along the first half of the way, shown as MOMENT while the left button is
@@ -70,7 +69,7 @@ scenario() {
   local first
   leave_intro
   moment main --arrow
-  click "${brush_button[@]}"
+  click "${BRUSH[@]}"
   # The brush where the button was: the canvas as the tool found it.
   moment canvas
   local shown=moment
@@ -83,7 +82,7 @@ scenario() {
       moment stroked
       chord "$first"
     fi
-    move "${brush_button[@]}"
+    move "${BRUSH[@]}"
     moment_again canvas
   done
   right_click
