@@ -39,8 +39,10 @@ endforeach()
 add_custom_target(icons ALL DEPENDS ${icon_files})
 
 # The menu starts the launcher by its absolute path, which only the install knows: the prefix
-# may be given to cmake --install. Written in the desktop entry's quoting: \ " $ ` escaped once
-# for the argument and the backslashes again for the string, % doubled.
+# may be given to cmake --install. Written in the desktop entry's quoting: the path is quoted
+# only when it holds a reserved character (xdg-open's fallback takes quotes as part of the
+# name), with \ " $ ` escaped inside the quotes; then the string's escapes (\\ \n \t \r) and
+# % doubled.
 # Named by the program's id, which its AppStream data and the software centres go by.
 set(quortel_id io.github.quortel.Paint)
 install(CODE "set(quortel_bindir [[${CMAKE_INSTALL_BINDIR}]])
@@ -52,10 +54,14 @@ install(CODE [[
   else()
     set(quortel_exec "${CMAKE_INSTALL_PREFIX}/${quortel_bindir}/quortel")
   endif()
-  string(REPLACE "\\" "\\\\\\\\" quortel_exec "${quortel_exec}")
-  string(REPLACE "\"" "\\\\\"" quortel_exec "${quortel_exec}")
-  string(REPLACE "$" "\\\\$" quortel_exec "${quortel_exec}")
-  string(REPLACE "`" "\\\\`" quortel_exec "${quortel_exec}")
+  if(quortel_exec MATCHES "[ \t\n\"'\\><~|&;$*?#()`]")
+    string(REGEX REPLACE "([\"`$\\])" "\\\\\\1" quortel_exec "${quortel_exec}")
+    set(quortel_exec "\"${quortel_exec}\"")
+  endif()
+  string(REPLACE "\\" "\\\\" quortel_exec "${quortel_exec}")
+  string(REPLACE "\n" "\\n" quortel_exec "${quortel_exec}")
+  string(REPLACE "\t" "\\t" quortel_exec "${quortel_exec}")
+  string(REPLACE "\r" "\\r" quortel_exec "${quortel_exec}")
   string(REPLACE "%" "%%" quortel_exec "${quortel_exec}")
   configure_file("${quortel_desktop_in}" "${quortel_desktop}" @ONLY)
 ]])

@@ -46,6 +46,14 @@ mergeInto(LibraryManager.library, {
     return event[0];
   },
 
+  quortel_page_query: function (text, bytes) {
+    const query = QuortelPage.query;
+    if (bytes > 0) stringToUTF8(query, text, bytes);
+    return lengthBytesUTF8(query);
+  },
+
+  quortel_page_warn: function (message) { console.warn('quortel-paint: ' + UTF8ToString(message)); },
+
   quortel_page_canvas_size: function (width, height) {
     HEAP32[width >> 2] = QuortelPage.canvasWidth;
     HEAP32[height >> 2] = QuortelPage.canvasHeight;

@@ -1,26 +1,43 @@
-// Quortel Paint in a web page: installs the page's host, runs the program in the pictures
-// folder the page keeps, keeps the unsaved picture in a folder of its own, and tells the page
-// how the run ended.
+// Quortel Paint in a web page: reads its settings from the page's address, installs the page's
+// host, runs the program in the pictures folder the page keeps, keeps the unsaved picture in a
+// folder of its own, and tells the page how the run ended.
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <system_error>
+#include <vector>
 
-#include "core/failure.h"
 #include "host_machine.h"
-#include "machine/machine.h"
 #include "machine/web/page.h"
 #include "program/program.h"
 #include "program/recovery.h"
+#include "program/run_end.h"
+#include "settings/options.h"
 #include "settings/settings.h"
 
+namespace {
+
+// The settings the address gives (?keyboard&chord-wait=80), read as the command line reads its
+// options. What is unknown or bad is left out with a warning on the console: a page has no exit
+// status to refuse it with. The window's own settings and the pictures folder change nothing
+// here: the page has its own full screen and keeps its pictures itself.
+settings::Settings PageSettings() {
+  const int length = quortel_page_query(nullptr, 0);
+  std::string query(static_cast<size_t>(length) + 1, '\0');
+  quortel_page_query(query.data(), length + 1);
+  query.resize(static_cast<size_t>(length));
+  std::vector<std::string> warnings;
+  settings::Settings chosen = settings::ReadQuery(query, warnings);
+  for (const std::string& warning : warnings) quortel_page_warn(warning.c_str());
+  chosen.fullScreen = false;
+  chosen.grab = false;
+  chosen.saveDir.reset();
+  return chosen;
+}
+
+}  // namespace
+
 int main() {
-  int status = 0;
-  // Only QUIT ends on purpose; a reload or a closed tab never comes back here at all.
-  bool deliberate = false;
-  std::string message;
-  // The page has no settings of its own yet: it runs as the program does with none.
-  const settings::Settings chosen;
+  const settings::Settings chosen = PageSettings();
   try {
     // Kept in IndexedDB beside the pictures but out of LOAD's folder (page.js mounts it).
     // Without threads the copy is written in the settle, its flush waits for IndexedDB.
@@ -28,24 +45,12 @@ int main() {
   } catch (const std::system_error& error) {
     std::fprintf(stderr, "quortel-paint: %s: unsaved pictures are not kept\n", error.what());
   }
-  try {
+  // A reload or a closed tab never comes back here at all.
+  const program::RunEnd end = program::RunToEnd([&] {
     app::InstallHostMachine(chosen);
     quortel_page_started();
     program::RunProgram(chosen);
-  } catch (const core::ProgramEnd& end) {
-    status = end.status;
-    deliberate = end.deliberate;
-  } catch (const core::Failure& failure) {
-    // A failure about a file (a missing intro picture) names it.
-    message = failure.Described();
-    status = 1;
-  } catch (const std::exception& error) {
-    message = error.what();
-    status = 1;
-  }
-  program::EndRecovery(deliberate);
-  program::DisableRecovery();
-  machine::Install(nullptr);
-  quortel_page_ended(status, message.c_str());
-  return status;
+  });
+  quortel_page_ended(end.status, end.message.c_str());
+  return end.status;
 }

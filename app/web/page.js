@@ -21,9 +21,13 @@ var QuortelPage = (function () {
 
   // Event kinds, as machine/web/page.h numbers them.
   const MOVE = 1, BUTTON = 2, FINGER_DOWN = 3, FINGER_MOVE = 4, FINGER_UP = 5, CHARACTER = 6,
-        NAMED_KEY = 7, UNDO = 8, RESIZE = 9;
+        NAMED_KEY = 7, UNDO = 8, RESIZE = 9, POINTER_KEY = 10;
   page.kinds = {MOVE, BUTTON, FINGER_DOWN, FINGER_MOVE, FINGER_UP, CHARACTER, NAMED_KEY, UNDO,
-                RESIZE};
+                RESIZE, POINTER_KEY};
+
+  // The page's settings, as its address gives them (?keyboard&chord-wait=80); the program reads
+  // them through its own option table. Under node there is no address.
+  page.query = typeof location !== 'undefined' ? location.search : '';
 
   let pending = null;  // ends the wait in progress
   let pendingForInput = false;
@@ -232,6 +236,31 @@ var QuortelPage = (function () {
     for (const character of text) page.push([CHARACTER, character.codePointAt(0), 0, 0, 0]);
   }
 
+  // The keys the keyboard pointer may take, by their codes (the program decides whether it
+  // does): each press and release goes to it first, with how many typed keys follow the press.
+  const POINTER_CODES = new Set([
+    'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Space', 'Backspace', 'NumpadEnter',
+    'Numpad1', 'Numpad2', 'Numpad3', 'Numpad4', 'Numpad5', 'Numpad6', 'Numpad7', 'Numpad8',
+    'Numpad9',
+  ]);
+  const pointerKeysDown = new Set();
+
+  function pointerKey(event, down, typedCount) {
+    if (!POINTER_CODES.has(event.code)) return;
+    if (down) {
+      pointerKeysDown.add(event.code);
+    } else if (!pointerKeysDown.delete(event.code)) {
+      return;
+    }
+    const modified = event.ctrlKey || event.altKey ? 1 : 0;
+    page.push([POINTER_KEY, down ? 1 : 0, event.repeat ? 1 : 0, modified, typedCount, event.code]);
+  }
+
+  function releasePointerKeys() {
+    for (const code of pointerKeysDown) page.push([POINTER_KEY, 0, 0, 0, 0, code]);
+    pointerKeysDown.clear();
+  }
+
   function onKeyDown(event) {
     startSound();
     if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
@@ -253,6 +282,7 @@ var QuortelPage = (function () {
     const name = NAMED_KEYS[event.key];
     if (name !== undefined) {
       event.preventDefault();
+      pointerKey(event, true, 1);
       page.push([NAMED_KEY, 0, 0, 0, 0, name]);
       return;
     }
@@ -260,12 +290,18 @@ var QuortelPage = (function () {
     const single = Array.from(event.key).length === 1;
     if (single && !event.metaKey && !(event.ctrlKey && !event.altKey)) {
       event.preventDefault();
+      pointerKey(event, true, 1);
       typed(event.key);
+      return;
     }
-    // Anything else (an on-screen keyboard's "Unidentified") arrives as input text.
+    // Anything else (an on-screen keyboard's "Unidentified") arrives as input text; a keypad
+    // key that types nothing may still move the pointer.
+    if (POINTER_CODES.has(event.code)) event.preventDefault();
+    pointerKey(event, true, 0);
   }
 
   function onKeyUp(event) {
+    pointerKey(event, false, 0);
     if (undoKey !== null && event.code === undoKey) {
       undoKey = null;
       if (undoHeld) page.push([UNDO, 0, 0, 0, 0]);
@@ -540,6 +576,7 @@ var QuortelPage = (function () {
     window.addEventListener('keyup', onKeyUp);
     window.addEventListener('blur', function () {
       releaseMouseButtons();
+      releasePointerKeys();
       if (undoHeld) page.push([UNDO, 0, 0, 0, 0]);
       undoHeld = false;
       undoKey = null;

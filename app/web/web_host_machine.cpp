@@ -7,6 +7,8 @@
 
 namespace app {
 
-void InstallHostMachine(const settings::Settings& /*chosen: the page's machine has none*/) { machine::Install(std::make_unique<machine::WebMachine>()); }
+void InstallHostMachine(const settings::Settings& chosen) {
+  machine::Install(std::make_unique<machine::WebMachine>(chosen));
+}
 
 }  // namespace app

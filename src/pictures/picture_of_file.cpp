@@ -11,11 +11,10 @@ bool IsPictureName(std::string_view name) {
   return true;
 }
 
-std::optional<PictureAt> PictureOfPlaneFile(std::string_view path) {
+std::optional<PictureAt> PictureOfPlaneFile(std::string_view path, std::string_view extension) {
   const size_t slash = path.rfind('/');
   const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
   // NAME, one digit, the extension.
-  const std::string_view extension = kPictureExtension;
   if (file.size() < extension.size() + 2 || !file.ends_with(extension)) return std::nullopt;
   const char digit = file[file.size() - extension.size() - 1];
   const std::string_view name = file.substr(0, file.size() - extension.size() - 1);

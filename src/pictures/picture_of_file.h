@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "pictures/pictures.h"
+
 namespace pictures {
 
 // The most characters a picture's name has: the name field's width.
@@ -18,8 +20,10 @@ struct PictureAt {
   std::string folder;  // the path's folder as written; "." when it names none
   std::string name;    // the picture's name, which LOAD reads the four files by
 };
-// The picture whose plane file the path names: a last part NAMEk.GRA, k 0-3 and NAME a
-// picture's name, letters as they are (LOAD reads CAT0.GRA, never cat0.gra). None otherwise.
-std::optional<PictureAt> PictureOfPlaneFile(std::string_view path);
+// The picture whose plane file the path names: a last part NAMEk.GRA (or another extension),
+// k 0-3 and NAME a picture's name, letters as they are (LOAD reads CAT0.GRA, never cat0.gra).
+// None otherwise.
+std::optional<PictureAt> PictureOfPlaneFile(std::string_view path,
+                                            std::string_view extension = kPictureExtension);
 
 }  // namespace pictures

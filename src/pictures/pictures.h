@@ -15,6 +15,8 @@ namespace pictures {
 
 // The program's own pictures: NAME0.GRA ... NAME3.GRA.
 inline constexpr std::string_view kPictureExtension = ".GRA";
+// The intro pictures it comes with, in the same files: NAME0.ART ... NAME3.ART.
+inline constexpr std::string_view kIntroExtension = ".ART";
 
 inline constexpr int kHeaderBytes = 7;
 inline constexpr uint8_t kPlaneFileId = 0xFD;

@@ -38,7 +38,8 @@ void StartUp() {
   // settings on page 0.
   shell::DrawMainScreen();
   shell::RefreshStatusPanel();
-  // Showing the pointer and the main loop join here later.
+  // The pointer stays hidden: RunProgram shows it and enters the main loop once a recovered or
+  // given picture is in place.
 }
 
 }  // namespace program

@@ -68,6 +68,11 @@ Request ReadRequest(std::span<const std::string> args, const Environment& enviro
 // each sets its field in `settings`, a relative folder taken from the working folder.
 std::vector<arguments::Option> SettingOptions(Settings& settings);
 
+// The settings an address's query gives, "?keyboard&chord-wait=80": `name` for a switch,
+// `name=value` for a value, percent-encoded as addresses are, through the same table. What is
+// unknown or bad is left out, each with a warning; what is left is the defaults'.
+Settings ReadQuery(std::string_view query, std::vector<std::string>& warnings);
+
 inline constexpr const char* kUsage = "usage: quortel-paint [OPTION]... [NAME0.GRA]\n";
 // Every option of the table, one a line, and the configuration files as they are found here.
 std::string HelpText(const ConfigFiles& files);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "settings/hand_settings.h"
+
 namespace settings {
 
 struct Settings {
@@ -20,5 +22,10 @@ struct Settings {
 
   bool operator==(const Settings&) const = default;
 };
+
+// The hand's part, for the host.
+inline HandSettings HandSettingsOf(const Settings& chosen) {
+  return {chosen.keyboard, chosen.clickToDrag, chosen.chordWaitMs};
+}
 
 }  // namespace settings

@@ -8,6 +8,7 @@
 
 #include "core/text.h"
 #include "pictures/picture_of_file.h"
+#include "pictures/pictures.h"
 #include "shell/layout.h"
 #include "shell/picture_settled.h"
 
@@ -63,7 +64,7 @@ void ReturnToMainScreen();
 void ShowIntro();
 // Reads the four plane files base0.ART ... base3.ART into page 0, made active and shown.
 void LoadArtPicture(std::string_view base);
-inline constexpr std::string_view kArtExtension = ".ART";
+inline constexpr std::string_view kArtExtension = pictures::kIntroExtension;
 
 // --- Clicks on the main screen ----------------------------------------------------------
 // The control whose click region holds (x, y), the regions tried in their order; none when

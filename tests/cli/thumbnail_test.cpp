@@ -101,10 +101,15 @@ TEST_F(Thumbnail, BelowThatTheSameDrawingFitsTheSize) {
   }
 }
 
+// An intro picture's files too, which the picture type takes by their first bytes.
 TEST_F(Thumbnail, AnyPlaneFileStandsForTheWholePicture) {
   ASSERT_EQ(Thumb("-s 128 pics/CAT0.GRA out/zero.png"), 0) << err;
   const std::string zero = Read("out/zero.png");
-  for (const std::string& input : {std::string("pics/CAT3.GRA"), (dir / "pics/CAT1.GRA").string()}) {
+  for (int k = 0; k < 4; ++k)
+    fs::copy_file(dir / ("pics/CAT" + std::to_string(k) + ".GRA"),
+                  dir / ("pics/INTRO" + std::to_string(k) + ".ART"));
+  for (const std::string& input : {std::string("pics/CAT3.GRA"), (dir / "pics/CAT1.GRA").string(),
+                                   std::string("pics/INTRO0.ART")}) {
     SCOPED_TRACE(input);
     ASSERT_EQ(Thumb("-s 128 '" + input + "' '" + (dir / "out/other.png").string() + "'"), 0) << err;
     EXPECT_EQ(Read("out/other.png"), zero);

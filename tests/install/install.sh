@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # cmake --install as a family gets it, and the launcher as the menu starts it: staged under
 # DESTDIR every file lies where menus and icon themes look and the desktop entry names the
-# final path; installed under a prefix with a space and a "$" in it, the desktop entry's
-# command (run by gio, as the menus do) gives a fresh user "Quortel Paint" in their pictures
-# folder with the intro pictures, and the program's window comes up running there; the
+# final path, quoted only where it must be; installed under a prefix with a space and a "$" in
+# it, the desktop entry's command (run by gio, as the menus do) gives a fresh user "Quortel
+# Paint" in their pictures folder with the intro pictures, and the program's window comes up
+# running there; under a plain prefix whose caches scripts/refresh-desktop brought up to date,
+# xdg-open on a desktop it cannot tell opens a picture in the installed program; the
 # pictures folder follows user-dirs.dirs, read as text and never run; a second run brings back
 # damaged or missing intro pictures and leaves a saved picture as it was; links, pipes and
 # folders planted in the pictures folder are replaced without being followed or read; a wrong
@@ -21,12 +23,15 @@ require_display_tools
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quortel install-XXXXXX")
 plain_config=$(mktemp -d "${TMPDIR:-/tmp}/quortel-settings.XXXXXX")
-xvfb_pid= app_pid=
+# xdg-open's fallback splits the desktop entry's command at spaces, whatever the quoting.
+plain_prefix=$(mktemp -d "${TMPDIR:-/tmp}/quortel-prefix.XXXXXX")
+xvfb_pid= app_pid= opener_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$opener_pid" ] && kill "$opener_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
-  rm -rf "$work" "$plain_config"
+  rm -rf "$work" "$plain_config" "$plain_prefix"
 }
 trap cleanup EXIT
 fail() {
@@ -52,13 +57,15 @@ for file in bin/quortel libexec/quortel-paint/quortel-paint "$desktop" \
   [ -f "$stage/$file" ] || fail "$file is not installed"
 done
 [ -x "$stage/bin/quortel" ] || fail "the launcher is not executable"
-[ "$(exec_line "$stage")" = 'Exec="/opt/quortel/bin/quortel" %f' ] ||
+[ "$(exec_line "$stage")" = 'Exec=/opt/quortel/bin/quortel %f' ] ||
   fail "the desktop entry should start /opt/quortel/bin/quortel: $(exec_line "$stage")"
-grep -qx 'Categories=Graphics;Education;KidsGame;' "$stage/$desktop" ||
-  fail "the desktop entry's categories are not Graphics;Education;KidsGame;"
+grep -qx 'Categories=Graphics;2DGraphics;RasterGraphics;' "$stage/$desktop" ||
+  fail "the desktop entry's categories are not Graphics;2DGraphics;RasterGraphics;"
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$stage/$desktop" ||
-    fail "desktop-file-validate refuses the desktop entry"
+  # Not even a hint.
+  validated=$(desktop-file-validate "$stage/$desktop" 2>&1) ||
+    fail "desktop-file-validate refuses the desktop entry: $validated"
+  [ -z "$validated" ] || fail "desktop-file-validate: $validated"
 else
   echo "desktop-file-validate is not installed (Debian: desktop-file-utils): entry not validated"
 fi
@@ -120,6 +127,16 @@ run_launcher() {
   start_program "$work" "${@:2}"
   check_run "$1"
 }
+# A picture opened on start is opened after the intro, which Return passes: waits until the
+# program in app_pid runs in FOLDER, the picture's. Usage: await_picture_folder FOLDER WHO
+await_picture_folder() {
+  for _ in $(seq 40); do
+    [ "$(readlink "/proc/$app_pid/cwd")" = "$1" ] && return
+    xdotool key Return
+    sleep 0.5
+  done
+  fail "$2: the program runs in $(readlink "/proc/$app_pid/cwd")"
+}
 
 # A fresh user, as the menu starts the program; without pictures settings the folder goes
 # into ~/Pictures.
@@ -132,6 +149,80 @@ if command -v gio >/dev/null; then
 else
   echo "gio is not installed (Debian: libglib2.0-bin): the launcher is started directly"
   run_launcher "$HOME/Pictures/Quortel Paint"
+fi
+
+# --- A picture opened by xdg-open on a desktop it cannot tell --------------------------------
+# The picture type and the menu entry for it are known once refresh-desktop has brought the
+# prefix's caches up to date (the prefix the only data folder, so nothing else installed
+# here counts). Then xdg-open, run with nothing that names a desktop (no session bus either),
+# reads the menu entry itself and must start the installed program with the picture.
+if command -v xdg-open >/dev/null && command -v gio >/dev/null; then
+  "$cmake" --install "$build" --prefix "$plain_prefix" >"$work/install.out" 2>&1 ||
+    fail "cmake --install --prefix $plain_prefix: $(cat "$work/install.out")"
+  [ "$(exec_line "$plain_prefix")" = "Exec=$plain_prefix/bin/quortel %f" ] ||
+    fail "a plain prefix: the desktop entry's command is quoted: $(exec_line "$plain_prefix")"
+  mkdir -p "$work/data home" "$work/runtime" "$work/opened pictures"
+  chmod 700 "$work/runtime"
+  printf 'ChooseScreenPages 0 0\nDrawLine 10 10 100 80 12 filled\n' >"$work/rose.txt"
+  "$draw" --planes "$work/opened pictures/ROSE" "$work/rose.txt" >/dev/null ||
+    fail "cannot draw a picture"
+  picture="$work/opened pictures/ROSE2.GRA"
+  no_desktop() {
+    env -u XDG_CURRENT_DESKTOP -u XDG_SESSION_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION \
+      -u GNOME_DESKTOP_SESSION_ID -u MATE_DESKTOP_SESSION_ID -u LXQT_SESSION_CONFIG -u DESKTOP \
+      -u BROWSER DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" XDG_RUNTIME_DIR="$work/runtime" \
+      XDG_DATA_HOME="$work/data home" XDG_DATA_DIRS="$plain_prefix/share" \
+      XDG_UTILS_DEBUG_LEVEL=2 "$@"
+  }
+  file_type() { no_desktop xdg-mime query filetype "$picture" 2>/dev/null; }
+  default_app() {
+    no_desktop gio mime image/x-quortel-paint 2>/dev/null | sed -n 's/^Default application.*: //p'
+  }
+  [ "$(file_type)" != image/x-quortel-paint ] || fail "before the refresh the type is known"
+  [ -z "$(default_app)" ] || fail "before the refresh gio names $(default_app) for the pictures"
+  refreshed=$(no_desktop "$(dirname "$0")/../../scripts/refresh-desktop" "$plain_prefix/share" 2>&1) ||
+    fail "refresh-desktop: $refreshed"
+  echo "$refreshed"
+  for what in "the MIME database in $plain_prefix/share/mime" \
+              "the applications' MIME cache in $plain_prefix/share/applications"; do
+    grep -qxF "Refreshed $what" <<<"$refreshed" || fail "refresh-desktop did not refresh $what"
+  done
+  [ "$(file_type)" = image/x-quortel-paint ] ||
+    fail "after the refresh xdg-mime calls ROSE2.GRA '$(file_type)'"
+  [ "$(default_app)" = io.github.quortel.Paint.desktop ] ||
+    fail "after the refresh gio names '$(default_app)' for the pictures"
+  no_desktop xdg-open "$picture" >"$work/app.out" 2>"$work/app.err" &
+  opener_pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quortel Paint$' | head -n 1)
+  [ -n "$window" ] || fail "xdg-open started no window"
+  grep -qx 'Selected DE generic' "$work/app.err" || fail "xdg-open told a desktop: $(head -n 3 "$work/app.err")"
+  app_pid=$(xdotool getwindowpid "$window")
+  [ "$(readlink "/proc/$app_pid/exe")" = "$plain_prefix/libexec/quortel-paint/quortel-paint" ] ||
+    fail "xdg-open started $(readlink "/proc/$app_pid/exe"), not the installed program"
+  opened=$(tr '\0' '\n' <"/proc/$app_pid/cmdline" | tail -n 1)
+  [ "$opened" = "$picture" ] || fail "xdg-open handed the program '$opened', not $picture"
+  await_picture_folder "$work/opened pictures" "opened by xdg-open"
+  # A SIGTERM is a quit: the program ends well, and so does xdg-open, which waited for it.
+  kill "$app_pid"
+  app_pid=
+  for _ in $(seq 100); do kill -0 "$opener_pid" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$opener_pid" 2>/dev/null && fail "xdg-open did not end with the program"
+  wait "$opener_pid"
+  status=$? opener_pid=
+  [ "$status" = 0 ] || fail "xdg-open ended with status $status: $(grep -v '^Selected DE' "$work/app.err")"
+  echo "xdg-open with no desktop told opened $picture in the installed program"
+else
+  echo "xdg-open or gio is not installed (Debian: xdg-utils, libglib2.0-bin): not tried"
+fi
+
+# --- No sound card ---------------------------------------------------------------------------
+# ALSA's own complaints about a card that is not there stay out of the program's output.
+if ! ls /dev/snd/controlC* >/dev/null 2>&1; then
+  SDL_AUDIODRIVER=alsa run_launcher "$HOME/Pictures/Quortel Paint"
+  ! grep -q '^ALSA lib' "$work/app.err" || fail "without a sound card ALSA says: $(cat "$work/app.err")"
+  echo "without a sound card nothing from ALSA"
+else
+  echo "a sound card is here: the run without one is not tried"
 fi
 
 # --- The pictures folder that user-dirs.dirs names -----------------------------------------
@@ -232,14 +323,7 @@ cd "$work/started here" || fail "cannot enter $work/started here"
 paint=launch_quortel
 start_program "$work" --nosound --windowed drawings/ROSE0.GRA
 app_pid=$(xdotool getwindowpid "$window")
-# The picture is opened after the intro, in its own folder.
-for _ in $(seq 40); do
-  [ "$(readlink "/proc/$app_pid/cwd")" = "$work/started here/drawings" ] && break
-  xdotool key Return
-  sleep 0.5
-done
-[ "$(readlink "/proc/$app_pid/cwd")" = "$work/started here/drawings" ] ||
-  fail "options before the picture file: the program runs in $(readlink "/proc/$app_pid/cwd")"
+await_picture_folder "$work/started here/drawings" "options before the picture file"
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null
 app_pid=

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package as scripts/package leaves it: lintian finds no errors; unpacked into a
 # scratch root it holds exactly what cmake --install of the same build installed (and Debian's
-# docs), the manual pages among them; its AppStream data and menu entry validate; with its picture type in a scratch mime
-# database a saved picture is known by name and by its first bytes, and other files are not;
-# the thumbnailer run as its entry says gives quortel-export's PNG.
+# docs), the manual pages among them; its AppStream data and menu entry validate; with its
+# picture type in a scratch mime database a saved picture is known by name and by its first
+# bytes, and other files are not; the thumbnailer run as its entry says gives quortel-export's
+# PNG, and previews the intro pictures too.
 #
 #   package.sh PACKAGE_DIR     (the folder scripts/package printed)
 set -uo pipefail
@@ -57,16 +58,23 @@ update-mime-database "$XDG_DATA_HOME/mime" || fail "update-mime-database"
 cd "$work/pictures" || exit 1
 # A picture written as SAVE writes it, from the README's drawing.
 "$root/usr/bin/quortel-import" "$out/source/docs/drawing.png" ROSE || fail "quortel-import cannot write a picture"
-filetype() { xdg-mime query filetype "$1" 2>/dev/null; }
+xdg_mime() { xdg-mime query filetype "$1" 2>/dev/null; }
+gio_type() { gio info -a standard::content-type "$1" 2>/dev/null | sed -n 's/^ *standard::content-type: //p'; }
 cp ROSE0.GRA renamed.bin
+cp ROSE2.GRA rose2.gra
 printf 'not a picture' >NOTES0.GRA
 head -c 7 /dev/zero >ZERO.bin
-for check in "ROSE0.GRA image/x-quortel-paint" "renamed.bin image/x-quortel-paint"; do
+# Every plane file by name, over shared-mime-info's Graphite *.gra, and by its header. A
+# lower-case copy only as gio has it: xdg-mime's File::MimeInfo fallback tries the *.gra
+# extension before any other glob.
+checks=("xdg_mime ROSE0.GRA" "xdg_mime ROSE3.GRA" "xdg_mime renamed.bin")
+command -v gio >/dev/null && checks+=("gio_type ROSE1.GRA" "gio_type rose2.gra" "gio_type renamed.bin")
+for check in "${checks[@]}"; do
   set -- $check
-  [ "$(filetype "$1")" = "$2" ] || fail "xdg-mime calls $1 '$(filetype "$1")', not $2"
+  [ "$("$1" "$2")" = image/x-quortel-paint ] || fail "$1 calls $2 '$("$1" "$2")'"
 done
-[ "$(filetype ZERO.bin)" != image/x-quortel-paint ] || fail "seven zero bytes are taken for a picture"
-echo "a saved picture is image/x-quortel-paint by name and by its header"
+[ "$(xdg_mime ZERO.bin)" != image/x-quortel-paint ] || fail "seven zero bytes are taken for a picture"
+echo "a saved picture is image/x-quortel-paint by each file's name and by its header"
 
 # --- the thumbnailer as its entry runs it -------------------------------------------------------
 entry=$share/thumbnailers/quortel-paint.thumbnailer
@@ -90,6 +98,10 @@ thumbnail() {
 thumbnail 640 "$work/pictures/ROSE0.GRA" "$work/thumb.png" || fail "the thumbnailer failed: $command"
 "$root/usr/bin/quortel-export" --scale 2 ROSE "$work/export.png" || fail "quortel-export"
 cmp "$work/thumb.png" "$work/export.png" || fail "the thumbnail differs from quortel-export --scale 2"
+# An intro picture, which lies in the child's folder and has the type by its header.
+intro=$share/quortel-paint/pictures/MORVIX0.ART
+[ "$(xdg_mime "$intro")" = image/x-quortel-paint ] || fail "xdg-mime calls MORVIX0.ART '$(xdg_mime "$intro")'"
+thumbnail 256 "$intro" "$work/intro.png" || fail "the thumbnailer refuses an intro picture"
 rm ROSE3.GRA
 thumbnail 640 "$work/pictures/ROSE0.GRA" "$work/none.png" 2>/dev/null
 status=$?

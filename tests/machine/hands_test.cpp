@@ -157,12 +157,12 @@ TEST(HandsTest, ClickToDragHoldsTheLeftButtonOnlyOnTheCanvas) {
   const auto Key = HandEvent::Key;
   struct Case {
     const char* what;
-    settings::Settings chosen;
+    settings::HandSettings chosen;
     std::vector<HandStep> steps;
   };
-  settings::Settings drag;
+  settings::HandSettings drag;
   drag.clickToDrag = true;
-  settings::Settings dragKeys = drag;
+  settings::HandSettings dragKeys = drag;
   dragKeys.keyboard = true;
   const Case cases[] = {
       {"off: the mouse's buttons as they are", {},
@@ -207,7 +207,7 @@ TEST(HandsTest, ClickToDragHoldsTheLeftButtonOnlyOnTheCanvas) {
 
 TEST(HandsTest, WhatWouldReleaseAButtonIsKnownBeforeItIsTaken) {
   // A host holds such an event back until the program has read the press it ends.
-  settings::Settings drag;
+  settings::HandSettings drag;
   drag.clickToDrag = true;
   drag.keyboard = true;
   Hands hands(drag);
@@ -224,7 +224,7 @@ TEST(HandsTest, WhatWouldReleaseAButtonIsKnownBeforeItIsTaken) {
 }
 
 TEST(HandsTest, APressThatWaitedIsReadWhereItBegan) {
-  settings::Settings wait;
+  settings::HandSettings wait;
   wait.chordWaitMs = 80;
   Hands hands(wait);
   machine::PointerDriver driver;
@@ -249,7 +249,7 @@ TEST(HandsTest, APressThatWaitedIsReadWhereItBegan) {
 }
 
 TEST(HandsTest, TheKeysMoveThePointerFromWhereTheDriverHasIt) {
-  settings::Settings keyboard;
+  settings::HandSettings keyboard;
   keyboard.keyboard = true;
   Hands hands(keyboard);
   machine::PointerDriver driver;  // in the middle: 320, 100 in its own counting

@@ -3,10 +3,11 @@
 // it is done. Picture pixels throughout; the page is served from SITE on a free port.
 //
 //   node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full]
-//                   [--profile DIR]
+//                   [--profile DIR] [--query ?SETTINGS]
 //
 // Actions:
-//   open | reload | offline          the page (offline: no server and no network after it)
+//   open | reload | offline          the page, with --query's settings (offline: no server and
+//                                    no network after it)
 //   restart                          the browser closed and started again on its --profile
 //   move X Y                         the mouse to picture pixel X, Y
 //   down|up left|right|middle        a mouse button
@@ -34,7 +35,7 @@ import { WebPage, parts } from './page.mjs';
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 if (!options.site) {
-  console.error('usage: node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full] [--profile DIR]');
+  console.error('usage: node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full] [--profile DIR] [--query ?SETTINGS]');
   process.exit(2);
 }
 

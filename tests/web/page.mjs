@@ -102,7 +102,8 @@ export function fitPicture(width, height) {
 export class WebPage {
   // Options: site (folder), viewport ("WxH" in CSS pixels), scale (device pixels to a CSS
   // pixel, 1), storage ("refused", "full" or unset), profile (a folder that keeps the
-  // browser's profile, so that it can be restarted with it).
+  // browser's profile, so that it can be restarted with it), query (the page's settings,
+  // "?chord-wait=80").
   static async launch(options = {}) {
     const web = new WebPage(await serve(options.site), options);
     await web.start();
@@ -158,9 +159,10 @@ export class WebPage {
     await this.server.close();
   }
 
-  // The page until its program runs.
+  // The page until its program runs; with the query (?keyboard&chord-wait=80) the options
+  // give it.
   async open() {
-    await this.page.goto(this.server.url);
+    await this.page.goto(this.server.url + (this.options.query || ''));
     await this.running();
   }
 

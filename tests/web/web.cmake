@@ -4,7 +4,8 @@
 if(TARGET compare-screenshot)
   set(QUORTEL_WEB_SITE ${PROJECT_SOURCE_DIR}/build/web/site CACHE PATH
       "The built web site the browser tests open")
-  set(web_tests intro draw draw_tablet pictures share storage_refused storage_full keep)
+  set(web_tests intro draw draw_tablet pictures share storage_refused storage_full keep
+      undo_stroke undo_chord)
   foreach(test ${web_tests})
     set(script ${test})
     set(extra)
@@ -14,9 +15,9 @@ if(TARGET compare-screenshot)
       # Upright, the buttons below the picture, two device pixels to a CSS pixel.
       set(script draw)
       set(extra --viewport 768x1024 --scale 2)
-    elseif(test MATCHES "^storage_(.*)")
-      set(script storage)
-      set(extra ${CMAKE_MATCH_1})
+    elseif(test MATCHES "^(storage|undo)_(.*)")
+      set(script ${CMAKE_MATCH_1})
+      set(extra ${CMAKE_MATCH_2})
     endif()
     add_test(NAME e2e_web_${test}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${script}.sh

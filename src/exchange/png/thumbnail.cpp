@@ -21,9 +21,16 @@ PngOptions ThumbnailPngOptions(int size) {
 
 bool WriteThumbnail(const std::string& input, int size, const std::string& output,
                     std::string& error) {
-  const auto picture = pictures::PictureOfPlaneFile(input);
+  // The intro pictures too: they lie in the child's folder beside the saved ones, and share
+  // their type.
+  std::string_view extension = pictures::kPictureExtension;
+  auto picture = pictures::PictureOfPlaneFile(input, extension);
   if (!picture) {
-    error = input + ": not a picture's plane file (NAME0.GRA ... NAME3.GRA)";
+    extension = pictures::kIntroExtension;
+    picture = pictures::PictureOfPlaneFile(input, extension);
+  }
+  if (!picture) {
+    error = input + ": not a picture's plane file (NAME0.GRA ... NAME3.GRA, or NAME0.ART ...)";
     return false;
   }
   bool loaded = false;
@@ -32,7 +39,7 @@ bool WriteThumbnail(const std::string& input, int size, const std::string& outpu
       picture->folder,
       [&] {
         try {
-          pictures::LoadPlanePicture(picture->name, pictures::kPictureExtension);
+          pictures::LoadPlanePicture(picture->name, extension);
           loaded = true;
         } catch (const core::Failure& failure) {
           error = "cannot read the picture " + picture->name + ": " + failure.Described();

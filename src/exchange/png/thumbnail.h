@@ -15,7 +15,8 @@ inline constexpr int kLargestThumbnail = 1 << 16;
 // 3/4 of that tall.
 PngOptions ThumbnailPngOptions(int size);
 
-// Reads the picture that the plane file `input` (any of NAME0.GRA ... NAME3.GRA) belongs to
+// Reads the picture that the plane file `input` (any of NAME0.GRA ... NAME3.GRA, or of an
+// intro picture's NAME0.ART ... NAME3.ART) belongs to
 // and writes its preview as `output`, through a temporary file in the output's folder that is
 // synced and renamed over it. False with `error` set, and nothing written, when the set is
 // incomplete or damaged or the preview cannot be written.

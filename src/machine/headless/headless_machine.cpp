@@ -10,6 +10,13 @@ int RecordedFrame::Pixel(int x, int y) const {
   return PlanePixel(PlanesInOrder(planes.data()), x, y);
 }
 
+HeadlessMachine::HeadlessMachine(const settings::Settings& chosen)
+    : HostLoop({.hands = settings::HandSettingsOf(chosen), .clock = LoopClock::kVirtual}) {
+  // Frames as on a 60 Hz display, on the clock's own units, each a whole period after the last.
+  Beat().SetPeriod(kFrameUnits);
+  Beat().RestartAtEachFrame();
+}
+
 StepOutput HeadlessMachine::RunStep(int64_t step) {
   if (!handler_) return {};
   const StepOutput out = handler_->OnStep();
@@ -92,68 +99,51 @@ std::optional<KeyboardKey> KeyboardKeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
-HostPointer HeadlessMachine::Pointer() {
-  hands_.Latching(OnCanvas(), NowMicroseconds());
-  return hands_.Look(pointer_.x, pointer_.y, Driver(), NowMicroseconds()).pointer;
-}
+HostPointer HeadlessMachine::Pointer() { return Look(pointer_.x, pointer_.y); }
 
 void HeadlessMachine::SetPointer(const HostPointer& pointer) {
   if (pointer.x != pointer_.x || pointer.y != pointer_.y) {
-    hands_.HostPointerMoved(pointer.x, pointer.y);
+    Hand().HostPointerMoved(pointer.x, pointer.y);
   }
   const bool was[] = {pointer_.left, pointer_.middle, pointer_.right};
   const bool now[] = {pointer.left, pointer.middle, pointer.right};
   pointer_ = pointer;
   for (int button = 0; button < 3; ++button) {
     if (was[button] != now[button]) {
-      hands_.Take(HandEvent::Mouse(button, now[button]), NowMicroseconds());
+      Hand().Take(HandEvent::Mouse(button, now[button]), NowMicroseconds());
     }
   }
 }
 
 void HeadlessMachine::KeyDown(const KeyboardKey& key) {
-  if (key.pointer && hands_.Take(HandEvent::Key(*key.pointer, true), NowMicroseconds())) return;
+  if (key.pointer && Hand().Take(HandEvent::Key(*key.pointer, true), NowMicroseconds())) return;
   if (key.typed) PushKey(*key.typed);
 }
 
 void HeadlessMachine::KeyUp(const KeyboardKey& key) {
-  if (key.pointer) hands_.Take(HandEvent::Key(*key.pointer, false), NowMicroseconds());
+  if (key.pointer) Hand().Take(HandEvent::Key(*key.pointer, false), NowMicroseconds());
 }
 
-void HeadlessMachine::PassSlot() {
-  hands_.PassBegins(KeyPolls());
-  hands_.Latching(OnCanvas(), NowMicroseconds());
-  ++passSlots_;
-  AdvanceTo(now_ + kPassUnits);
-  presentRule_.Poll();
+void HeadlessMachine::Wait(HostWait how, int64_t /*now*/, int64_t /*until*/) {
+  if (how == HostWait::kPass) {
+    ++passSlots_;
+    AdvanceTo(now_ + kPassUnits);
+  } else if (how == HostWait::kStep) {
+    AdvanceTo((now_ / kStepUnits + 1) * kStepUnits);
+  }
 }
 
-void HeadlessMachine::WaitPoll() {
-  hands_.Latching(OnCanvas(), NowMicroseconds());
-  AdvanceTo((now_ / kStepUnits + 1) * kStepUnits);
-  presentRule_.Poll();
-}
-
-void HeadlessMachine::BeforeShownPageReplaced() { presentRule_.BeforeShownPageReplaced(); }
-
-void HeadlessMachine::ShowPlanes(const PlaneView& planes) { shown_ = planes; }
-
-void HeadlessMachine::SetArrow(bool visible, int x, int y) {
-  arrowVisible_ = visible;
-  arrowX_ = x;
-  arrowY_ = y;
-}
-
-void HeadlessMachine::PresentIfDue() {
-  if (now_ - lastFrame_ < kFrameUnits || shown_.plane[0] == nullptr) return;
-  lastFrame_ = now_;
-  if (!recording_) return;
-  RecordedFrame& frame = frames_.emplace_back();
-  frame.microseconds = NowMicroseconds();
-  CopyPlanesInOrder(shown_, frame.planes.data());
-  frame.arrowVisible = arrowVisible_;
-  frame.arrowX = arrowX_;
-  frame.arrowY = arrowY_;
+bool HeadlessMachine::Present(const PlaneView& planes, const ArrowState& arrow) {
+  if (recording_) {
+    RecordedFrame& frame = frames_.emplace_back();
+    frame.microseconds = NowMicroseconds();
+    CopyPlanesInOrder(planes, frame.planes.data());
+    frame.arrowVisible = arrow.visible;
+    frame.arrowX = arrow.x;
+    frame.arrowY = arrow.y;
+  }
+  // Every due frame counts as shown: the beat goes on from it.
+  return true;
 }
 
 }  // namespace machine

@@ -1,7 +1,13 @@
 #pragma once
-// A machine without a screen: a virtual clock that advances one pass slot per poll and one
-// speaker step per sound-wait poll, a scripted pointer, and every presented frame and every
-// started sound entry recorded.
+// A machine without a screen, on the shared host loop (machine/host/host_loop.h) with a virtual
+// clock: it advances one pass slot per poll and to the next speaker step per sound-wait poll.
+//
+// It implements: a scripted pointer and keyboard, through the hand's settings as the window
+// takes them (the keyboard pointer, click to drag, the chord wait), a machine with or without
+// a pointing device, every presented frame and every started sound entry recorded, and the
+// speaker rendered into samples on request.
+// It lacks: a screen, a wall clock, and a host's event queue (a script's press and release
+// come when it says, so no release is ever held back).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,10 +16,10 @@
 #include <optional>
 #include <string_view>
 
-#include "machine/host/hands.h"
-#include "machine/host/present_rule.h"
+#include "machine/host/host_loop.h"
 #include "machine/machine.h"
 #include "machine/pc/audio_renderer.h"
+#include "settings/settings.h"
 
 namespace machine {
 
@@ -46,10 +52,10 @@ struct KeyboardKey {
 };
 std::optional<KeyboardKey> KeyboardKeyNamed(std::string_view name);
 
-class HeadlessMachine : public Machine {
+class HeadlessMachine : public HostLoop {
  public:
   // The hand's settings: click to drag, the keyboard pointer, the chord wait.
-  explicit HeadlessMachine(const settings::Settings& chosen = {}) : hands_(chosen) {}
+  explicit HeadlessMachine(const settings::Settings& chosen = {});
 
   // The clock counts units of 1 / (1193180 * PassesPerSecond) s, so that both a pass slot
   // and a speaker step are whole numbers of units.
@@ -61,11 +67,6 @@ class HeadlessMachine : public Machine {
   // The same, rounded up to whole microseconds: advancing this far makes a frame due.
   static constexpr int64_t kFrameMicroseconds = (kFrameUnits * 125 + 59658) / 59659;
 
-  void PassSlot() override;
-  void WaitPoll() override;
-  void BeforeShownPageReplaced() override;
-  void ShowPlanes(const PlaneView& planes) override;
-  void SetArrow(bool visible, int x, int y) override;
   HostPointer Pointer() override;
   bool PointingDevicePresent() override { return pointingDevice_; }
   int64_t NowMicroseconds() override { return now_ * 125 / (kUnitsPerSecond / 8000); }
@@ -81,16 +82,14 @@ class HeadlessMachine : public Machine {
   // typing (a release types nothing).
   void KeyDown(const KeyboardKey& key);
   void KeyUp(const KeyboardKey& key);
-  // Whether click to drag holds the left button (the window says so in its title).
-  bool LatchHeld() const { return hands_.LatchHeld(); }
   // A machine without a pointing device: the driver's probe finds none.
   void SetPointingDevice(bool present) { pointingDevice_ = present; }
   // A key typed now; says false when the full buffer dropped it.
   bool PushKey(Key key) { return Keys().Push(key); }
   // The arrow as the driver last set it.
-  bool ArrowVisible() const { return arrowVisible_; }
-  int ArrowX() const { return arrowX_; }
-  int ArrowY() const { return arrowY_; }
+  bool ArrowVisible() const { return Arrow().visible; }
+  int ArrowX() const { return Arrow().x; }
+  int ArrowY() const { return Arrow().y; }
   // Moves the clock on, running the speaker steps that fall due on the way.
   void Advance(int64_t microseconds);
   int64_t NowUnits() const { return now_; }
@@ -128,23 +127,21 @@ class HeadlessMachine : public Machine {
     HeadlessMachine& host_;
   };
 
-  void PresentIfDue();
+  // The loop's wants. Nothing is queued: a script's events are taken as they come.
+  void PumpEvents() override {}
+  void Wait(HostWait how, int64_t now, int64_t until) override;
+  bool Present(const PlaneView& planes, const ArrowState& arrow) override;
+  int64_t FrameClock() override { return now_; }
+
   void AdvanceTo(int64_t units);
   StepOutput RunStep(int64_t step);
   int64_t SamplesBefore(int64_t units) const;
 
   int64_t now_ = 0;
   int64_t passSlots_ = 0;
-  int64_t lastFrame_ = -kFrameUnits;
-  PresentRule presentRule_{[this] { PresentIfDue(); }};
   bool recording_ = false;
-  PlaneView shown_{};
   HostPointer pointer_{};
-  Hands hands_;
   bool pointingDevice_ = true;
-  bool arrowVisible_ = false;
-  int arrowX_ = 0;
-  int arrowY_ = 0;
   std::vector<RecordedFrame> frames_;
   StepTimerHandler* handler_ = nullptr;
   int speakerFrequency_ = 0;

@@ -11,7 +11,7 @@ constexpr int kKeys = 1;
 
 }  // namespace
 
-Hands::Hands(const settings::Settings& chosen, std::function<void(int, int64_t)> onPress)
+Hands::Hands(const settings::HandSettings& chosen, std::function<void(int, int64_t)> onPress)
     : flow_{{}, ButtonLatch(chosen.clickToDrag), ChordWait(int64_t{chosen.chordWaitMs} * 1000)},
       keys_(chosen.keyboard),
       onPress_(std::move(onPress)) {}

@@ -12,7 +12,7 @@
 #include "machine/host/chord_wait.h"
 #include "machine/host/keyboard_pointer.h"
 #include "machine/machine.h"
-#include "settings/settings.h"
+#include "settings/hand_settings.h"
 
 namespace machine {
 
@@ -38,7 +38,7 @@ struct HandPointer {
 class Hands {
  public:
   // `onPress` is called with each press of a program button as it is taken.
-  explicit Hands(const settings::Settings& chosen = {},
+  explicit Hands(const settings::HandSettings& chosen = {},
                  std::function<void(int button, int64_t now)> onPress = {});
 
   // The hand did something at `now`. Says false for a key the keyboard pointer does not take:

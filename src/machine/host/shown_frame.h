@@ -48,14 +48,17 @@ class ShownFrame {
 class FrameBeat {
  public:
   void SetPeriod(int64_t microseconds) { period_ = microseconds; }
+  // Each frame drawn starts the beat afresh: the next falls due a whole period after it.
+  void RestartAtEachFrame() { kept_ = false; }
   bool Due(int64_t now) const { return now - last_ >= period_; }
   // When the next frame falls due after the last one drawn.
   int64_t NextDue() const { return last_ + period_; }
   // A frame was drawn at `now`: keep to the beat while frames follow each other; after a
   // pause, start it again from now.
-  void Drawn(int64_t now) { last_ = now - last_ < 2 * period_ ? last_ + period_ : now; }
+  void Drawn(int64_t now) { last_ = kept_ && now - last_ < 2 * period_ ? last_ + period_ : now; }
 
  private:
+  bool kept_ = true;
   int64_t period_ = 1000000 / 60;
   int64_t last_ = INT64_MIN / 2;
 };

@@ -51,6 +51,12 @@ void SpeakerClock::RunDueSteps() {
   }
 }
 
+void SpeakerClock::Poll() {
+  if (output_) output_->BeforePoll();
+  RunDueSteps();
+  if (OutputKeepsTime()) output_->AfterPoll();
+}
+
 void SpeakerClock::RestOutputIfIdle() {
   if (!OutputKeepsTime() || !output_->MayRest()) return;
   output_->Lock();

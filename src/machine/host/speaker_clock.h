@@ -30,6 +30,11 @@ class AudioOutput {
   // Under the lock: steps in a row, up to the last, at which the handler said it was idle.
   virtual int64_t IdleSteps() const = 0;
   // Resting() may also turn true without Rest(), where the output's clock can stop by itself.
+  // At a poll, outside the lock: before the due steps run (an output whose clock can stop by
+  // itself looks at it), and after them while it keeps the time (an output without a thread
+  // of its own renders what is due).
+  virtual void BeforePoll() {}
+  virtual void AfterPoll() {}
 };
 
 class SpeakerClock {
@@ -60,6 +65,8 @@ class SpeakerClock {
 
   // At a poll: runs every step the wall clock has made due, unless the output keeps the time.
   void RunDueSteps();
+  // A poll: the output's own look before and after the due steps.
+  void Poll();
   // At a pass: rests an open output that has had nothing to play for a while; the wall clock
   // takes the timer up from there, with no backlog of steps.
   void RestOutputIfIdle();

@@ -2,7 +2,40 @@
 
 #include <cstring>
 
+#ifdef QUORTEL_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace machine {
+namespace {
+
+#ifdef QUORTEL_ALSA
+// SDL loads the same libasound.so.2 this program links, so this handler is the one it calls.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card ALSA's default device names card 0, and opening it prints ALSA's own
+// eight lines before the open fails, on every start. Where SDL's ALSA driver lists no device
+// at all they are kept quiet for the open (which still works where a default is set up
+// without a card; otherwise the program runs silent, as with any missing output). With a
+// device listed ALSA's messages about it are left as they are.
+SDL_AudioDeviceID OpenDefaultOutput(const SDL_AudioSpec& want, SDL_AudioSpec& have) {
+#ifdef QUORTEL_ALSA
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool quiet =
+      driver != nullptr && std::strcmp(driver, "alsa") == 0 && SDL_GetNumAudioDevices(0) == 0;
+  if (quiet) snd_lib_error_set_handler(&IgnoreAlsaError);
+#endif
+  // Render at the device's own rate rather than have SDL resample; any rate works.
+  const SDL_AudioDeviceID device =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+#ifdef QUORTEL_ALSA
+  if (quiet) snd_lib_error_set_handler(nullptr);
+#endif
+  return device;
+}
+
+}  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
@@ -25,8 +58,7 @@ bool AudioDevice::OpenOutput() {
   want.callback = &AudioDevice::Fill;
   want.userdata = this;
   SDL_AudioSpec have{};
-  // Render at the device's own rate rather than have SDL resample; any rate works.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device_ = OpenDefaultOutput(want, have);
   if (device_ == 0 || have.freq < 8000 || have.freq > 192000) {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;

@@ -40,17 +40,18 @@ void SdlMachine::PumpEvents() {
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    if (event.type == SDL_KEYUP && heldBack_.KeyReleaseWaits()) break;
+    if (event.type == SDL_KEYUP && HeldBack().KeyReleaseWaits()) break;
     // Whatever would let a program button go (a mouse release, a key's, a click that ends a
     // drag) waits while that button's press is unread.
     if (const std::optional<HandEvent> hand = HandEventOf(event)) {
-      const std::optional<int> released = hands_.Releases(*hand, NowMicroseconds());
-      if (released && heldBack_.ButtonReleaseWaits(*released)) break;
+      const std::optional<int> released = Hand().Releases(*hand, NowMicroseconds());
+      if (released && HeldBack().ButtonReleaseWaits(*released)) break;
     }
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (Tracing()) TraceSdlEvent(event);
     const bool undoHeld = ctrlZ_.Held();
     HandleEvent(event);
-    if (!undoHeld && ctrlZ_.Held()) heldBack_.UndoBegan(NowMicroseconds());
+    if (!undoHeld && ctrlZ_.Held()) HeldBack().UndoBegan(NowMicroseconds());
   }
   ShowLatchInTitle();
 }
@@ -76,14 +77,33 @@ std::optional<HandEvent> SdlMachine::HandEventOf(const SDL_Event& event) const {
   return std::nullopt;
 }
 
+void SdlMachine::TraceSdlEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      return TraceEvent("motion", event.motion.x, event.motion.y);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return TraceEvent("button", event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return TraceEvent("key", event.key.keysym.sym, event.type == SDL_KEYDOWN);
+    case SDL_TEXTINPUT:
+      return TraceEvent("text", static_cast<unsigned char>(event.text.text[0]));
+    case SDL_WINDOWEVENT:
+      return TraceEvent("window", event.window.event);
+    default:
+      return TraceEvent("sdl", static_cast<int>(event.type));
+  }
+}
+
 void SdlMachine::HostPointerMoved() {
   const PicturePoint point = WindowToPicture(mouseX_, mouseY_, FitPicture(windowW_, windowH_));
-  hands_.HostPointerMoved(point.x, point.y);
+  Hand().HostPointerMoved(point.x, point.y);
 }
 
 void SdlMachine::ShowLatchInTitle() {
-  if (hands_.LatchHeld() == titleShowsLatch_) return;
-  titleShowsLatch_ = hands_.LatchHeld();
+  if (Hand().LatchHeld() == titleShowsLatch_) return;
+  titleShowsLatch_ = Hand().LatchHeld();
   SDL_SetWindowTitle(window_, titleShowsLatch_ ? "Quortel Paint (button held)" : "Quortel Paint");
 }
 
@@ -105,7 +125,7 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       mouseX_ = event.button.x;
       mouseY_ = event.button.y;
       HostPointerMoved();
-      hands_.Take(*HandEventOf(event), NowMicroseconds());
+      Hand().Take(*HandEventOf(event), NowMicroseconds());
       break;
     }
     case SDL_KEYDOWN:
@@ -113,14 +133,14 @@ void SdlMachine::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYUP:
       if (const std::optional<HandEvent> hand = HandEventOf(event)) {
-        hands_.Take(*hand, NowMicroseconds());
+        Hand().Take(*hand, NowMicroseconds());
       }
       ctrlZ_.KeyUp(event.key.keysym);
       break;
     case SDL_TEXTINPUT:
       if (ctrlZ_.SwallowsText()) break;
       // The text of a key the pointer took (Space, a keypad digit) is that key's own.
-      if (hands_.KeyHeld() && IsPointerKeyText(event.text.text)) break;
+      if (Hand().KeyHeld() && IsPointerKeyText(event.text.text)) break;
       for (const Key key : KeysFromText(event.text.text)) Keys().Push(key);
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -171,9 +191,9 @@ void SdlMachine::HandleKeyDown(const SDL_Event& event) {
   if (ctrlZ_.KeyDown(event.key.keysym, event.key.repeat != 0)) return;
   // A key the pointer takes (a move or a button) types nothing, its repeats neither.
   if (const std::optional<HandEvent> hand = HandEventOf(event)) {
-    if (hands_.Take(*hand, NowMicroseconds())) return;
+    if (Hand().Take(*hand, NowMicroseconds())) return;
   } else if (const std::optional<PointerKey> key = PointerKeyOf(event.key.keysym)) {
-    if (event.key.repeat && hands_.KeyHeld(*key)) return;
+    if (event.key.repeat && Hand().KeyHeld(*key)) return;
   }
   if (const std::optional<Key> key = KeyFromKeyPress(event.key.keysym)) Keys().Push(*key);
 }

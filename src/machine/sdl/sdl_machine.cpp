@@ -40,14 +40,16 @@ bool processEnding = false;
 }  // namespace
 
 SdlMachine::SdlMachine(const settings::Settings& chosen)
-    : settings_(chosen),
-      speaker_([this] { return NowMicroseconds(); },
-               [silent = chosen.noSound]() -> std::unique_ptr<AudioOutput> {
-                 // Without a device the wall clock keeps the speaker's timer, as it does
-                 // where no device opens: every timing stays.
-                 if (silent) return nullptr;
-                 return AudioDevice::Open();
-               }) {
+    : HostLoop({.hands = settings::HandSettingsOf(chosen),
+                .clock = LoopClock::kWall,
+                .openOutput = [silent = chosen.noSound]() -> std::unique_ptr<AudioOutput> {
+                  // Without a device the wall clock keeps the speaker's timer, as it does
+                  // where no device opens: every timing stays.
+                  if (silent) return nullptr;
+                  return AudioDevice::Open();
+                },
+                .longestBusy = 0}),
+      settings_(chosen) {
   // Presents must never wait for the display: the loops poll between them.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // A 320x200 picture is drawn in software for less than a GL driver costs: without a
@@ -102,7 +104,7 @@ void SdlMachine::SkipCleanupAtExit() {
 
 SdlMachine::~SdlMachine() {
   // Closing the device waits for its callback: no step runs once the machine is going.
-  speaker_.CloseOutput();
+  CloseSoundOutput();
   if (processEnding) return;
   SDL_DelEventWatch(&SdlMachine::WatchEvents, this);
   presenter_.reset();
@@ -133,7 +135,7 @@ void SdlMachine::ReadRefreshRate() {
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) rate = mode.refresh_rate;
   if (rate <= 0 && SDL_GetWindowDisplayMode(window_, &mode) == 0) rate = mode.refresh_rate;
   if (rate <= 0) rate = kDefaultRefreshRate;
-  frameBeat_.SetPeriod(1000000 / rate);
+  Beat().SetPeriod(1000000 / rate);
 }
 
 int SdlMachine::WatchEvents(void* self, SDL_Event* event) {
@@ -144,30 +146,24 @@ int SdlMachine::WatchEvents(void* self, SDL_Event* event) {
   return 1;
 }
 
-void SdlMachine::NoteHostInput(int64_t now) {
-  // A held button is a hand at work even while the pointer stands still.
-  if (inputArrived_.exchange(false) || hands_.AnyButtonDown() || hands_.KeyHeld()) {
-    NoteInput(pacer_, now);
+void SdlMachine::Wait(HostWait how, int64_t now, int64_t until) {
+  switch (how) {
+    case HostWait::kForInput:
+      RestUntil(now, until);
+      break;
+    case HostWait::kSleep:
+      std::this_thread::sleep_until(start_ + std::chrono::microseconds(until));
+      break;
+    case HostWait::kSound:
+      std::this_thread::sleep_for(std::chrono::microseconds(until - now));
+      break;
+    default:
+      break;
   }
 }
 
-PassWait SdlMachine::KeepPace() {
-  PassWait waited = PassWait::kNone;
-  for (;;) {
-    const int64_t now = NowMicroseconds();
-    const int64_t frameDue = pictureChanging_ ? frameBeat_.NextDue() : INT64_MAX;
-    const PassPlan plan = PlanPass(pacer_, now, frameDue);
-    if (plan.wait == PassWait::kNone) return waited;
-    if (plan.wait == PassWait::kForInput) {
-      RestUntil(now, plan.until);
-    } else {
-      std::this_thread::sleep_until(start_ + std::chrono::microseconds(plan.until));
-    }
-    waited = plan.wait;
-    const int64_t woke = NowMicroseconds();
-    NoteHostInput(woke);
-    WaitEnded(pacer_, woke);
-  }
+bool SdlMachine::EventsQueued() {
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 void SdlMachine::RestUntil(int64_t now, int64_t until) {
@@ -193,68 +189,16 @@ void SdlMachine::RestUntil(int64_t now, int64_t until) {
   }
 }
 
-void SdlMachine::SetStepTimerHandler(StepTimerHandler* handler) {
-  speaker_.SetStepTimerHandler(handler);
-}
-
-void SdlMachine::PassSlot() {
-  heldBack_.PassBegins(NowMicroseconds());
-  hands_.PassBegins(KeyPolls());
-  hands_.Latching(OnCanvas(), NowMicroseconds());
-  const PassWait waited = KeepPace();
-  const int64_t now = NowMicroseconds();
-  // The host is asked for events once a wakeup, not once a pass: a rest has just asked it,
-  // and the passes of a burst happen at one moment. Each read of the X connection costs a
-  // few system calls. Events already queued are always handled.
-  const bool burstGoesOn = waited == PassWait::kNone && pacer_.nextPass <= pacer_.owedUntil;
-  const bool askHost = waited == PassWait::kSleep || (waited == PassWait::kNone && !burstGoesOn);
-  const bool lastDue = TakePass(pacer_, now);
-  speaker_.RunDueSteps();
-  speaker_.RestOutputIfIdle();
-  if (askHost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    PumpEvents();
-  }
-  NoteHostInput(now);
-  // Leaving the canvas may have let go of a held button.
-  ShowLatchInTitle();
-  // A burst's passes all run at once; its frame shows the page as the last of them left it.
-  presentRule_.Poll(lastDue);
-}
-
-void SdlMachine::WaitPoll() {
-  heldBack_.PassBegins(NowMicroseconds());
-  hands_.Latching(OnCanvas(), NowMicroseconds());
-  std::this_thread::sleep_for(std::chrono::microseconds(speaker_.WaitRest()));
-  speaker_.RunDueSteps();
-  PumpEvents();
-  NoteHostInput(NowMicroseconds());
-  presentRule_.Poll();
-}
-
-void SdlMachine::BeforeShownPageReplaced() { presentRule_.BeforeShownPageReplaced(); }
-
-void SdlMachine::ShowPlanes(const PlaneView& planes) { shown_ = planes; }
-
-void SdlMachine::SetArrow(bool visible, int x, int y) { arrow_ = {visible, x, y}; }
-
-void SdlMachine::PresentIfDue() {
-  if (shown_.plane[0] == nullptr) return;
-  const int64_t now = NowMicroseconds();
-  if (!frameBeat_.Due(now)) return;
-  pictureChanging_ = presenter_->Present(shown_, arrow_);
-  if (!pictureChanging_) return;
-  frameBeat_.Drawn(now);
+bool SdlMachine::Present(const PlaneView& planes, const ArrowState& arrow) {
+  if (!presenter_->Present(planes, arrow)) return false;
   ++framesRendered_;
   drewSinceRest_ = true;
+  return true;
 }
 
 HostPointer SdlMachine::Pointer() {
   const PicturePoint point = WindowToPicture(mouseX_, mouseY_, FitPicture(windowW_, windowH_));
-  hands_.Latching(OnCanvas(), NowMicroseconds());
-  HandPointer look = hands_.Look(point.x, point.y, Driver(), NowMicroseconds());
-  look.pointer.middle = look.pointer.middle || ctrlZ_.Held();
-  if (look.buttonsRead) heldBack_.ButtonsRead();
-  return look.pointer;
+  return Look(point.x, point.y, ctrlZ_.Held());
 }
 
 int64_t SdlMachine::NowMicroseconds() {

@@ -1,18 +1,21 @@
 #pragma once
-// The machine in a real window: paces the polling loops, pumps the host's events, shows the
-// visual page when a frame is due and reports the pointer in picture pixels.
+// The machine in a real window, through SDL, on the shared host loop (machine/host/host_loop.h).
+//
+// It implements: the window (resizable, 4:3 letterboxed, full screen by Alt+Enter, F11 or
+// --fullscreen; --grab, --noquit), the mouse and its three buttons, the keys and typed text in
+// any layout, Ctrl+Z as the middle button, the pointer keys for --keyboard, the latch shown in
+// the title, a rest that waits on the X connection, sound through an SDL audio device, and
+// the end on the window's close, SIGTERM, SIGINT or SIGHUP.
+// It lacks: touch (fingers come as the mouse SDL makes of them), pictures handed over by the
+// desktop (a dropped file), and the page's margin buttons.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-#include "machine/host/hands.h"
-#include "machine/host/held_back_releases.h"
-#include "machine/host/pass_pacer.h"
-#include "machine/host/present_rule.h"
+#include "machine/host/host_loop.h"
 #include "machine/host/shown_frame.h"
-#include "machine/host/speaker_clock.h"
 #include "machine/machine.h"
 #include "machine/sdl/key_map.h"
 #include "machine/sdl/presenter.h"
@@ -25,34 +28,27 @@ union SDL_Event;
 
 namespace machine {
 
-class SdlMachine : public Machine {
+class SdlMachine : public HostLoop {
  public:
-  // Opens the window "Quortel Paint" at the largest whole scale that fits the desktop.
-  // Throws std::runtime_error when SDL cannot give a window and a renderer.
+  // Opens the window "Quortel Paint" at the largest whole scale that fits the desktop, drawn
+  // through the window's own surface unless a renderer is asked for (presenter.h). Throws
+  // std::runtime_error when SDL cannot give a window or a way to draw into it.
   explicit SdlMachine(const settings::Settings& chosen = {});
   ~SdlMachine() override;
   SdlMachine(const SdlMachine&) = delete;
   SdlMachine& operator=(const SdlMachine&) = delete;
 
   // Closing the window (unless --noquit), SIGTERM, SIGINT or SIGHUP throws
-  // core::ProgramEnd{0} from these two.
-  void PassSlot() override;
-  void WaitPoll() override;
-  void BeforeShownPageReplaced() override;
-  void ShowPlanes(const PlaneView& planes) override;
-  void SetArrow(bool visible, int x, int y) override;
+  // core::ProgramEnd{0} from PassSlot() and WaitPoll().
   HostPointer Pointer() override;
   // A window always has a mouse behind it.
   bool PointingDevicePresent() override { return true; }
   int64_t NowMicroseconds() override;
-  void SetStepTimerHandler(StepTimerHandler* handler) override;
-  void LockAudio() override { speaker_.Lock(); }
-  void UnlockAudio() override { speaker_.Unlock(); }
   // Whether sound reaches a device (looked for when the first handler is set); without one
   // the timer follows the wall clock, silently.
-  bool AudioDeviceOpen() const { return speaker_.OutputOpen(); }
+  bool AudioDeviceOpen() const { return Speaker()->OutputOpen(); }
   // Whether the device is open and its callback keeps the timer: not while it rests.
-  bool AudioDeviceKeepsTime() const { return speaker_.OutputKeepsTime(); }
+  bool AudioDeviceKeepsTime() const { return Speaker()->OutputKeepsTime(); }
 
   // Call once the machine is installed. When the process ends from elsewhere (the X
   // library ends it when the display goes away), the window must not be closed again:
@@ -65,13 +61,18 @@ class SdlMachine : public Machine {
  private:
   using Clock = std::chrono::steady_clock;
 
-  // Waits until the next pass is due; says how it last waited.
-  PassWait KeepPace();
+  // The loop's wants.
+  void PumpEvents() override;
+  void Wait(HostWait how, int64_t now, int64_t until) override;
+  bool Present(const PlaneView& planes, const ArrowState& arrow) override;
+  bool InputCame() override { return inputArrived_.exchange(false); }
+  bool EventsQueued() override;
+  void ShowLatch(bool /*held*/) override { ShowLatchInTitle(); }
+
   void RestUntil(int64_t now, int64_t until);
-  void NoteHostInput(int64_t now);
   static int WatchEvents(void* self, SDL_Event* event);
   static void EndOnHangUp();
-  void PumpEvents();
+  void TraceSdlEvent(const SDL_Event& event);
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_Event& event);
@@ -87,13 +88,11 @@ class SdlMachine : public Machine {
   bool RestatesStalePointer(const SDL_MouseMotionEvent& motion);
   void FitFrameOnDesktop(int usableW, int usableH, int scale);
   void ReadRefreshRate();
-  void PresentIfDue();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
 
   Clock::time_point start_ = Clock::now();
-  PassPacer pacer_;
   // Set from SDL's event watch: input reached the queue; any event did.
   std::atomic<bool> inputArrived_{false};
   std::atomic<bool> eventArrived_{false};
@@ -104,12 +103,7 @@ class SdlMachine : public Machine {
   int64_t lastSdlRest_ = INT64_MIN / 2;
   bool drewSinceRest_ = false;  // a frame went to the X connection since the last rest
 
-  FrameBeat frameBeat_;
   int64_t framesRendered_ = 0;
-  bool pictureChanging_ = false;  // the last due frame differed from the one before
-  PresentRule presentRule_{[this] { PresentIfDue(); }};
-  PlaneView shown_{};
-  ArrowState arrow_{};
 
   // The host pointer in window pixels, and the window size it is mapped through: the size
   // SDL draws at, made to agree with the window's real size after every full-screen change.
@@ -127,16 +121,10 @@ class SdlMachine : public Machine {
   int mouseX_ = 0;
   int mouseY_ = 0;
   CtrlZ ctrlZ_;  // held, it is the middle button
-  HeldBackReleases heldBack_;
   bool titleShowsLatch_ = false;
 
-  // What the parent or teacher set; read before speaker_ is made.
+  // What the parent or teacher set.
   const settings::Settings settings_;
-  // The buttons and the keys as the program has them; every press it takes is held back's.
-  Hands hands_{settings_,
-               [this](int button, int64_t now) { heldBack_.ButtonPressed(button, now); }};
-  // The speaker's timer: the audio device's callback, or the wall clock at each poll.
-  SpeakerClock speaker_;
 };
 
 }  // namespace machine

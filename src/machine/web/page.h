@@ -33,6 +33,12 @@ void quortel_page_audio_play(const float* samples, int count, double startSample
 void quortel_page_audio_suspend();
 void quortel_page_audio_resume();
 
+// The page's address's query ("?keyboard&chord-wait=80", "" without one), as much of it as fits
+// in `bytes` with its terminating zero; says its whole length.
+int quortel_page_query(char* text, int bytes);
+// A warning on the page's console.
+void quortel_page_warn(const char* message);
+
 // The program is running; and it has ended, with its exit status and any message.
 void quortel_page_started();
 void quortel_page_ended(int status, const char* message);
@@ -52,6 +58,10 @@ enum EventKind : int {
   kNamedKey = 7,     // the key's name as named_keys.h has it
   kUndo = 8,         // Ctrl+Z down 1 or up 0
   kResize = 9,       // the canvas's new width and height in device pixels
+  // A key that may move or click for the keyboard pointer, by its DOM code (ArrowLeft,
+  // Numpad5, Space): down 1 or up 0, a repeat 1, Ctrl or Alt held 1, and how many typed keys
+  // its press gives right after it.
+  kPointerKey = 10,
 };
 
 }  // namespace machine::page

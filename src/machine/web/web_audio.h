@@ -35,12 +35,14 @@ class WebAudio : public AudioOutput {
   int64_t IdleSteps() const override { return renderer_->IdleSteps(); }
 
   // Whether the audio clock runs now: at a poll, outside the audio lock.
-  void LookAtClock();
+  void BeforePoll() override { LookAtClock(); }
   // Renders and queues everything due up to kAheadSeconds past the audio clock.
-  void Pump();
+  void AfterPoll() override { Pump(); }
 
  private:
   explicit WebAudio(int sampleRate);
+  void LookAtClock();
+  void Pump();
 
   int rate_;
   bool rested_ = false;

@@ -1,6 +1,7 @@
 #include "machine/web/web_machine.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/cp437.h"
 #include "machine/host/window_mapping.h"
@@ -17,16 +18,49 @@ namespace {
 constexpr int64_t kLongestBusy = 20000;  // microseconds
 constexpr int kNameBytes = 16;
 
+// The keyboard pointer's keys by their DOM codes, whatever Num Lock says, as the window has
+// them: the arrows and the keypad's digits move, Space and keypad 5 are the left button,
+// Backspace and keypad Enter the right.
+std::optional<PointerKey> PointerKeyOfCode(std::string_view code) {
+  struct Entry {
+    std::string_view code;
+    PointerKey key;
+  };
+  static constexpr Entry kPointerKeys[] = {
+      {"ArrowLeft", PointerKey::kLeft},
+      {"Numpad4", PointerKey::kLeft},
+      {"ArrowRight", PointerKey::kRight},
+      {"Numpad6", PointerKey::kRight},
+      {"ArrowUp", PointerKey::kUp},
+      {"Numpad8", PointerKey::kUp},
+      {"ArrowDown", PointerKey::kDown},
+      {"Numpad2", PointerKey::kDown},
+      {"Numpad7", PointerKey::kUpLeft},
+      {"Numpad9", PointerKey::kUpRight},
+      {"Numpad1", PointerKey::kDownLeft},
+      {"Numpad3", PointerKey::kDownRight},
+      {"Space", PointerKey::kLeftButton},
+      {"Numpad5", PointerKey::kLeftButton},
+      {"Backspace", PointerKey::kRightButton},
+      {"NumpadEnter", PointerKey::kRightButton},
+  };
+  for (const Entry& entry : kPointerKeys) {
+    if (entry.code == code) return entry.key;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-WebMachine::WebMachine()
-    : startMs_(quortel_page_now()),
-      speaker_([this] { return NowMicroseconds(); },
-               [this]() -> std::unique_ptr<AudioOutput> {
-                 std::unique_ptr<WebAudio> audio = WebAudio::Open();
-                 audio_ = audio.get();
-                 return audio;
-               }) {
+WebMachine::WebMachine(const settings::Settings& chosen)
+    : HostLoop({.hands = settings::HandSettingsOf(chosen),
+                .clock = LoopClock::kWall,
+                .openOutput = [silent = chosen.noSound]() -> std::unique_ptr<AudioOutput> {
+                  if (silent) return nullptr;
+                  return WebAudio::Open();
+                },
+                .longestBusy = kLongestBusy}),
+      startMs_(quortel_page_now()) {
   int32_t width = 0, height = 0;
   quortel_page_canvas_size(&width, &height);
   canvasW_ = width;
@@ -35,10 +69,7 @@ WebMachine::WebMachine()
   // Until the pointer moves it rests in the middle, as a freshly reset driver's does.
   pointerX_ = canvasW_ / 2;
   pointerY_ = canvasH_ / 2;
-  lastYield_ = NowMicroseconds();
 }
-
-WebMachine::~WebMachine() { speaker_.CloseOutput(); }
 
 int64_t WebMachine::NowMicroseconds() {
   return static_cast<int64_t>((quortel_page_now() - startMs_) * 1000.0);
@@ -48,71 +79,31 @@ void WebMachine::Yield(int64_t microseconds, bool forInput) {
   // Whole milliseconds, rounded up: waking early would only mean waiting again.
   const int ms = static_cast<int>(std::max<int64_t>(0, (microseconds + 999) / 1000));
   quortel_page_wait(ms, forInput ? 1 : 0);
-  lastYield_ = NowMicroseconds();
 }
 
-PassWait WebMachine::KeepPace() {
-  PassWait waited = PassWait::kNone;
-  for (;;) {
-    const int64_t now = NowMicroseconds();
-    // A rest ends in time for a due frame and for a finger's join wait.
-    const int64_t frameDue = pictureChanging_ ? frameBeat_.NextDue() : INT64_MAX;
-    const PassPlan plan = PlanPass(pacer_, now, std::min(frameDue, fingers_.Deadline()));
-    if (plan.wait == PassWait::kNone) {
-      if (now - lastYield_ >= kLongestBusy) Yield(0, false);
-      return waited;
-    }
-    Yield(plan.until - now, plan.wait == PassWait::kForInput);
-    waited = plan.wait;
-    const int64_t woke = NowMicroseconds();
-    PumpEvents();
-    NoteHostInput(woke);
-    WaitEnded(pacer_, woke);
+void WebMachine::Wait(HostWait how, int64_t now, int64_t until) {
+  switch (how) {
+    case HostWait::kSleep:
+    case HostWait::kForInput:
+      Yield(until - now, how == HostWait::kForInput);
+      PumpEvents();
+      break;
+    case HostWait::kSound:
+      Yield(until - now, false);
+      break;
+    case HostWait::kBusy:
+      Yield(0, false);
+      break;
+    default:
+      break;
   }
 }
 
-void WebMachine::NoteHostInput(int64_t now) {
-  // A held button (or finger) is a hand at work even while it stands still.
-  const bool held = buttons_.left || buttons_.right || buttons_.middle || undoHeld_ ||
-                    fingers_.Touching();
-  if (inputArrived_ || held) NoteInput(pacer_, now);
+bool WebMachine::InputCame() {
+  // A finger down, or Ctrl+Z held, is a hand at work even while it stands still.
+  const bool came = inputArrived_ || undoHeld_ || fingers_.Touching();
   inputArrived_ = false;
-}
-
-void WebMachine::PassSlot() {
-  heldBack_.PassBegins(NowMicroseconds());
-  KeepPace();
-  const int64_t now = NowMicroseconds();
-  const bool lastDue = TakePass(pacer_, now);
-  PumpSound();
-  speaker_.RestOutputIfIdle();
-  PumpEvents();
-  NoteHostInput(now);
-  // A burst's passes all run at once; its frame shows the page as the last of them left it.
-  presentRule_.Poll(lastDue);
-}
-
-void WebMachine::WaitPoll() {
-  heldBack_.PassBegins(NowMicroseconds());
-  Yield(speaker_.WaitRest(), false);
-  PumpSound();
-  PumpEvents();
-  NoteHostInput(NowMicroseconds());
-  presentRule_.Poll();
-}
-
-void WebMachine::PumpSound() {
-  if (audio_ && speaker_.OutputOpen()) audio_->LookAtClock();
-  speaker_.RunDueSteps();
-  if (audio_ && speaker_.OutputKeepsTime()) audio_->Pump();
-}
-
-void WebMachine::PresentIfDue() {
-  if (shown_.plane[0] == nullptr) return;
-  const int64_t now = NowMicroseconds();
-  if (!frameBeat_.Due(now)) return;
-  pictureChanging_ = presenter_.Present(shown_, arrow_);
-  if (pictureChanging_) frameBeat_.Drawn(now);
+  return came;
 }
 
 void WebMachine::AddChanges(const FingerChord::Changes& changes) {
@@ -165,12 +156,20 @@ void WebMachine::TakePageEvents() {
       case page::kCharacter: {
         // Code 0 never stands for a character: it marks a key without one.
         const int code = core::Cp437FromUnicode(static_cast<char32_t>(n[0]));
-        if (code > 0) events_.push_back({Event::kKey, code, 0});
+        // Dropped or not, it may be the typed key of a pointer key's press.
+        events_.push_back({Event::kKey, std::max(code, 0), 0});
         break;
       }
-      case page::kNamedKey:
-        if (const std::optional<Key> key = FindNamedKey(name)) {
-          events_.push_back({Event::kKey, key->code, key->scanCode});
+      case page::kNamedKey: {
+        const std::optional<Key> key = FindNamedKey(name);
+        events_.push_back({Event::kKey, key ? key->code : 0, key ? key->scanCode : 0});
+        break;
+      }
+      case page::kPointerKey:
+        if (const std::optional<PointerKey> key = PointerKeyOfCode(name)) {
+          // Down or up, a repeat and Ctrl or Alt in one number; the typed keys after it.
+          const int flags = (n[0] != 0 ? 1 : 0) | (n[1] != 0 ? 2 : 0) | (n[2] != 0 ? 4 : 0);
+          events_.push_back({Event::kPointerKey, static_cast<int>(*key), flags, n[3]});
         }
         break;
       case page::kUndo:
@@ -186,40 +185,63 @@ void WebMachine::TakePageEvents() {
   AddChanges(fingers_.Tick(NowMicroseconds()));
 }
 
+std::optional<HandEvent> WebMachine::HandEventOf(const Event& event) {
+  if (event.kind == Event::kButton) return HandEvent::Mouse(event.a, event.b != 0);
+  if (event.kind != Event::kPointerKey) return std::nullopt;
+  const bool down = (event.b & 1) != 0;
+  // A repeat is no new press; a Ctrl or Alt combination is never the pointer's.
+  if (down && (event.b & 6) != 0) return std::nullopt;
+  return HandEvent::Key(static_cast<PointerKey>(event.a), down);
+}
+
 void WebMachine::PumpEvents() {
   TakePageEvents();
   while (!events_.empty()) {
     const Event event = events_.front();
-    if (event.kind == Event::kButton && event.b == 0 && heldBack_.ButtonReleaseWaits(event.a)) {
-      break;
+    // Whatever would let a program button go (a mouse release, a key's, a click that ends a
+    // drag) waits while that button's press is unread.
+    if (const std::optional<HandEvent> hand = HandEventOf(event)) {
+      const std::optional<int> released = Hand().Releases(*hand, NowMicroseconds());
+      if (released && HeldBack().ButtonReleaseWaits(*released)) break;
     }
-    if (event.kind == Event::kUndo && event.a == 0 && heldBack_.KeyReleaseWaits()) break;
+    const bool keyUp = (event.kind == Event::kUndo && event.a == 0) ||
+                       (event.kind == Event::kPointerKey && (event.b & 1) == 0);
+    if (keyUp && HeldBack().KeyReleaseWaits()) break;
     // A press is read where it happened: the pointer moves on once the program has seen it.
-    if (event.kind == Event::kMove && heldBack_.PressUnread()) break;
+    if (event.kind == Event::kMove && HeldBack().PressUnread()) break;
     events_.pop_front();
+    if (Tracing()) TraceWebEvent(event);
     Handle(event);
   }
 }
 
 void WebMachine::Handle(const Event& event) {
   switch (event.kind) {
-    case Event::kMove:
+    case Event::kMove: {
       pointerX_ = event.a;
       pointerY_ = event.b;
-      break;
-    case Event::kButton: {
-      const bool down = event.b != 0;
-      if (event.a == 0) buttons_.left = down;
-      if (event.a == 1) buttons_.middle = down;
-      if (event.a == 2) buttons_.right = down;
-      if (down) heldBack_.ButtonPressed(event.a, NowMicroseconds());
+      const PicturePoint point =
+          WindowToPicture(pointerX_, pointerY_, FitPicture(canvasW_, canvasH_));
+      Hand().HostPointerMoved(point.x, point.y);
       break;
     }
+    case Event::kButton:
+      Hand().Take(HandEvent::Mouse(event.a, event.b != 0), NowMicroseconds());
+      break;
     case Event::kKey:
-      Keys().Push({static_cast<uint8_t>(event.a), static_cast<uint8_t>(event.b)});
+      if (swallowTyped_ > 0) {
+        --swallowTyped_;
+        break;
+      }
+      if (event.a != 0 || event.b != 0) {
+        Keys().Push({static_cast<uint8_t>(event.a), static_cast<uint8_t>(event.b)});
+      }
+      break;
+    case Event::kPointerKey:
+      HandlePointerKey(event);
       break;
     case Event::kUndo:
-      if (!undoHeld_ && event.a != 0) heldBack_.UndoBegan(NowMicroseconds());
+      if (!undoHeld_ && event.a != 0) HeldBack().UndoBegan(NowMicroseconds());
       undoHeld_ = event.a != 0;
       break;
     case Event::kResize:
@@ -230,14 +252,30 @@ void WebMachine::Handle(const Event& event) {
   }
 }
 
+void WebMachine::HandlePointerKey(const Event& event) {
+  const PointerKey key = static_cast<PointerKey>(event.a);
+  const bool down = (event.b & 1) != 0;
+  const bool repeat = (event.b & 2) != 0;
+  bool taken = false;
+  if (const std::optional<HandEvent> hand = HandEventOf(event)) {
+    taken = Hand().Take(*hand, NowMicroseconds());
+  } else if (repeat) {
+    // The repeats of a key the pointer took type nothing either.
+    taken = Hand().KeyHeld(key);
+  }
+  // A key the pointer takes (a move or a button) types nothing.
+  if (down) swallowTyped_ = taken ? event.c : 0;
+}
+
+void WebMachine::TraceWebEvent(const Event& event) {
+  static constexpr const char* kNames[] = {"move",        "button", "key",
+                                           "pointer-key", "undo",   "resize"};
+  TraceEvent(kNames[event.kind], event.a, event.b);
+}
+
 HostPointer WebMachine::Pointer() {
   const PicturePoint point = WindowToPicture(pointerX_, pointerY_, FitPicture(canvasW_, canvasH_));
-  HostPointer pointer = buttons_;
-  pointer.x = point.x;
-  pointer.y = point.y;
-  pointer.middle = pointer.middle || undoHeld_;
-  heldBack_.PointerLooked(Driver().Calls(), Driver().LastFunction() == kReadPosition);
-  return pointer;
+  return Look(point.x, point.y, undoHeld_);
 }
 
 }  // namespace machine

@@ -1,90 +1,87 @@
 #pragma once
-// The machine in a web page: paces the polling loops by yielding to the browser, takes the
-// page's pointer, finger and key events, shows the visual page on its canvas when a frame is
-// due and sounds the speaker through WebAudio.
+// The machine in a web page, on the shared host loop (machine/host/host_loop.h): it paces the
+// polling loops by yielding to the browser, takes the page's pointer, finger and key events,
+// shows the visual page on its canvas when a frame is due and sounds the speaker through
+// WebAudio.
+//
+// It implements: the mouse and pen with their three buttons, fingers as buttons
+// (finger_chord.h), the keys and typed text (an on-screen keyboard's too), Ctrl+Z as the middle
+// button, the hand's settings from the page's address (--keyboard, --click-to-drag,
+// --chord-wait), sound, and pictures the page hands over (app/web/sharing.cpp).
+// It lacks: the window's settings (full screen at start, --grab; the page has its own full
+// screen button), a title to show the click-to-drag latch in, and an end on a closed tab (the
+// page is simply gone).
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "machine/host/finger_chord.h"
-#include "machine/host/held_back_releases.h"
-#include "machine/host/pass_pacer.h"
-#include "machine/host/present_rule.h"
-#include "machine/host/shown_frame.h"
-#include "machine/host/speaker_clock.h"
+#include "machine/host/host_loop.h"
+#include "machine/host/keyboard_pointer.h"
 #include "machine/machine.h"
 #include "machine/web/canvas_presenter.h"
+#include "settings/settings.h"
 
 namespace machine {
 
-class WebAudio;
-
-class WebMachine : public Machine {
+class WebMachine : public HostLoop {
  public:
-  WebMachine();
-  ~WebMachine() override;
+  // The hand's settings and --nosound are the page's; the window's change nothing here.
+  explicit WebMachine(const settings::Settings& chosen = {});
   WebMachine(const WebMachine&) = delete;
   WebMachine& operator=(const WebMachine&) = delete;
 
-  void PassSlot() override;
-  void WaitPoll() override;
-  void BeforeShownPageReplaced() override { presentRule_.BeforeShownPageReplaced(); }
-  void ShowPlanes(const PlaneView& planes) override { shown_ = planes; }
-  void SetArrow(bool visible, int x, int y) override { arrow_ = {visible, x, y}; }
   HostPointer Pointer() override;
   // A page always has a pointer, a finger or a mouse, behind it.
   bool PointingDevicePresent() override { return true; }
   int64_t NowMicroseconds() override;
-  void SetStepTimerHandler(StepTimerHandler* handler) override {
-    speaker_.SetStepTimerHandler(handler);
-  }
-  void LockAudio() override { speaker_.Lock(); }
-  void UnlockAudio() override { speaker_.Unlock(); }
 
  private:
   // An event as the machine handles it, queued in order: a release whose press the program
   // has not read yet holds back everything behind it.
   struct Event {
-    enum Kind { kMove, kButton, kKey, kUndo, kResize } kind;
+    enum Kind { kMove, kButton, kKey, kPointerKey, kUndo, kResize } kind;
     int a = 0;
     int b = 0;
+    int c = 0;
   };
 
-  PassWait KeepPace();
+  // The loop's wants.
+  void PumpEvents() override;
+  void Wait(HostWait how, int64_t now, int64_t until) override;
+  bool Present(const PlaneView& planes, const ArrowState& arrow) override {
+    return presenter_.Present(planes, arrow);
+  }
+  bool InputCame() override;
+  // The page's queue is read at every pass: reading it costs nothing.
+  bool EventsQueued() override { return true; }
+  // A rest ends in time for a finger's join wait.
+  int64_t WakeBy() override { return fingers_.Deadline(); }
+
   void Yield(int64_t microseconds, bool forInput);
   void TakePageEvents();
   void AddChanges(const FingerChord::Changes& changes);
-  void PumpEvents();
+  // The hand's event an event is, if any.
+  static std::optional<HandEvent> HandEventOf(const Event& event);
   void Handle(const Event& event);
-  void NoteHostInput(int64_t now);
-  void PumpSound();
-  void PresentIfDue();
+  void HandlePointerKey(const Event& event);
+  void TraceWebEvent(const Event& event);
 
   double startMs_;  // the page's clock when the machine began
-  PassPacer pacer_;
-  int64_t lastYield_ = 0;
   bool inputArrived_ = false;
-
-  FrameBeat frameBeat_;
-  bool pictureChanging_ = false;
-  PresentRule presentRule_{[this] { PresentIfDue(); }};
-  PlaneView shown_{};
-  ArrowState arrow_{};
   CanvasPresenter presenter_;
 
   int canvasW_ = 0;
   int canvasH_ = 0;
   int pointerX_ = 0;
   int pointerY_ = 0;
-  HostPointer buttons_{};
   bool undoHeld_ = false;  // Ctrl+Z: the middle button
+  // Typed keys still to come from a key press the keyboard pointer took: they type nothing.
+  int swallowTyped_ = 0;
   FingerChord fingers_;
   std::deque<Event> events_;
   std::vector<Event> joinMoves_;  // the first finger's moves while a second may still join
-  HeldBackReleases heldBack_;
-
-  WebAudio* audio_ = nullptr;  // owned by speaker_
-  SpeakerClock speaker_;
 };
 
 }  // namespace machine

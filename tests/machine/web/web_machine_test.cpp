@@ -11,6 +11,7 @@
 #include "fake_page.h"
 #include "machine/host/finger_chord.h"
 #include "machine/web/page.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -281,6 +282,104 @@ TEST_F(WebMachineTest, SoundIsQueuedBackToBackALittleAheadAndSilenceNotAtAll) {
   RunFor(host, 1000);
   EXPECT_GT(silence.steps, 500);
   EXPECT_TRUE(page.plays.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The hand's settings in the page, as the window takes them: the page's buttons and keys go
+// through the same loop and the same Hands, so the chord wait, click to drag and the keyboard
+// pointer work there too.
+
+// "L.R": the buttons the program reads.
+std::string Buttons(const machine::HostPointer& p) {
+  return std::string(p.left ? "L" : ".") + (p.middle ? "M" : ".") + (p.right ? "R" : ".");
+}
+
+// Passes for `ms` of the page's clock, the program reading the pointer at each as its loops do;
+// every reading, in order, without repeats.
+std::vector<std::string> PassesFor(WebMachine& host, double ms) {
+  std::vector<std::string> read;
+  const double until = fake_page::Current().nowMs + ms;
+  while (fake_page::Current().nowMs < until) {
+    host.PassSlot();
+    const std::string buttons = Buttons(host.Pointer());
+    if (read.empty() || read.back() != buttons) read.push_back(buttons);
+  }
+  return read;
+}
+
+// Two buttons 40 ms apart, either first: with the chord wait they come together (an undo) and
+// the first is never read alone, which would put the tool down (the right) or start a stroke.
+TEST_F(WebMachineTest, TheChordWaitBringsTwoButtonsFortyMillisecondsApartTogether) {
+  for (const int first : {0, 2}) {
+    fake_page::Reset();
+    settings::Settings chosen;
+    chosen.chordWaitMs = 80;
+    WebMachine host(chosen);
+    host.SetOnCanvas(true);
+    Push(page::kMove, 320, 240);
+    Push(page::kButton, first, 1);
+    std::vector<std::string> read = PassesFor(host, 40);
+    Push(page::kButton, 2 - first, 1);
+    const std::vector<std::string> after = PassesFor(host, 40);
+    read.insert(read.end(), after.begin(), after.end());
+    EXPECT_EQ(read, (std::vector<std::string>{"...", "L.R"})) << "first " << first;
+  }
+  // Without the wait the page gives each button as it comes.
+  fake_page::Reset();
+  WebMachine host;
+  Push(page::kButton, 0, 1);
+  EXPECT_EQ(PassesFor(host, 40), (std::vector<std::string>{"L.."}));
+}
+
+// Click to drag: on the canvas a click holds the left button until the next one.
+TEST_F(WebMachineTest, ClickToDragHoldsTheLeftButtonOnTheCanvas) {
+  settings::Settings chosen;
+  chosen.clickToDrag = true;
+  WebMachine host(chosen);
+  host.SetOnCanvas(true);
+  Push(page::kButton, 0, 1);
+  Push(page::kButton, 0, 0);
+  EXPECT_EQ(PassesFor(host, 20), (std::vector<std::string>{"L.."}));
+  EXPECT_TRUE(host.LatchHeld());
+  Push(page::kButton, 0, 1);
+  Push(page::kButton, 0, 0);
+  EXPECT_EQ(PassesFor(host, 20), (std::vector<std::string>{"..."}));
+}
+
+// With --keyboard the arrows move the pointer and Space is the left button, and the keys they
+// would type are swallowed; without it they type as they always did.
+TEST_F(WebMachineTest, TheKeyboardPointerTakesItsKeysOnlyWhenAsked) {
+  for (const bool keyboard : {false, true}) {
+    fake_page::Reset();
+    settings::Settings chosen;
+    chosen.keyboard = keyboard;
+    WebMachine host(chosen);
+    // A press as the page gives it: the pointer key, then what it types.
+    Push(page::kPointerKey, 1, 0, 0, 1, "ArrowRight");
+    Push(page::kNamedKey, 0, 0, 0, 0, "Right");
+    Push(page::kPointerKey, 0, 0, 0, 0, "ArrowRight");
+    Push(page::kPointerKey, 1, 0, 0, 1, "Space");
+    Push(page::kCharacter, ' ');
+    host.PassSlot();
+    const machine::HostPointer pointer = host.Pointer();
+    std::vector<machine::Key> typed;
+    while (const std::optional<machine::Key> key = host.Keys().Take()) typed.push_back(*key);
+    if (keyboard) {
+      EXPECT_TRUE(pointer.left);
+      EXPECT_EQ(pointer.x, 161);  // a pixel right of the driver's middle
+      EXPECT_TRUE(typed.empty());
+    } else {
+      EXPECT_FALSE(pointer.left);
+      EXPECT_EQ(typed,
+                (std::vector<machine::Key>{machine::ScanKey(77), machine::CharacterKey(' ')}));
+    }
+    // Its release lets go of the button once the program has read the press.
+    Push(page::kPointerKey, 0, 0, 0, 0, "Space");
+    EXPECT_EQ(PassesFor(host, 20), (std::vector<std::string>{"..."}));
+  }
 }
 
 }  // namespace
