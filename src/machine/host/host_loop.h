@@ -51,7 +51,7 @@ class HostLoop : public Machine {
     settings::HandSettings hands;
     LoopClock clock = LoopClock::kWall;
     // On the wall clock: how the host opens its sound output (nullptr from it: none).
-    SpeakerClock::OpenOutput openOutput;
+    SpeakerClock::OpenOutput openOutput = nullptr;
     // A host that must get its wait at least this often, busy or not (a page gives the
     // browser its thread back); 0: never asked.
     int64_t longestBusy = 0;
