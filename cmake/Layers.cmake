@@ -16,9 +16,9 @@ function(quortel_layer layer)
 endfunction()
 
 # From the top down. The programs.
-quortel_layer(app FOLDERS app USES core machine machine_sdl program settings)
+quortel_layer(app FOLDERS app USES machine machine_sdl program settings)
 quortel_layer(app_web FOLDERS app/web
-              USES app core exchange machine machine_web program settings shell)
+              USES app exchange machine machine_web program settings shell)
 quortel_layer(cli FOLDERS cli
               USES arguments core display draw_script exchange exchange_png machine_headless
                    pictures program replay settings sound)
@@ -45,10 +45,9 @@ quortel_layer(draw_script FOLDERS src/draw_script USES arguments core display)
 
 # The hosts, and the interface to them with the emulated PC parts and what every host shares.
 quortel_layer(machine_sdl FOLDERS src/machine/sdl USES core settings INSIDE machine)
-quortel_layer(machine_web FOLDERS src/machine/web USES core INSIDE machine)
-quortel_layer(machine_headless FOLDERS src/machine/headless INSIDE machine)
-# machine/host/hands.h takes the hand's part of the settings record; once it no longer does,
-# the layers test asks for settings to go from here.
+quortel_layer(machine_web FOLDERS src/machine/web USES core settings INSIDE machine)
+quortel_layer(machine_headless FOLDERS src/machine/headless USES settings INSIDE machine)
+# machine/host/hands.h takes the hand's part of the settings record (settings/hand_settings.h).
 quortel_layer(machine FOLDERS src/machine src/machine/pc src/machine/host USES settings
               DOOR machine/machine.h)
 
