@@ -1,4 +1,4 @@
-// Figures of the program's web page in headless chromium: page load to the first frame; the
+// Figures of the web app in headless chromium: page load to the first frame; the
 // main thread's busy share (DevTools TaskDuration) and the whole browser's CPU at rest and
 // during a brush stroke of 100 moves a second, beside the desktop window's CPU for the same
 // stroke (bench/stroke_cpu.sh); the site's wasm and JS, raw and gzipped; and how much later a
@@ -53,7 +53,7 @@ async function firstFrames() {
   return times;
 }
 
-// The page on the main screen: Enter typed at once waits for the title.
+// The web app on the main screen: Enter typed at once waits for the title.
 async function mainScreen() {
   const web = await WebPage.launch({ site: options.site, viewport });
   await web.open();
@@ -119,7 +119,7 @@ async function stroke(web) {
 }
 
 // From a press to the frame that shows its fill, by the mouse and by a finger, in turn; each
-// fill is taken back with the middle button. The times are the page's own: the press event's
+// fill is taken back with the middle button. The times are the web app's own: the press event's
 // stamp and the animation frame that first sees a corner of the canvas change.
 async function pressLatencies(web) {
   await click(web, 110, 188); // a colour of the palette
@@ -201,7 +201,7 @@ await sleep(1000);
 const presses = await pressLatencies(web);
 await web.close();
 
-console.log(`${viewport} page       main thread busy   browser CPU (all processes, % of a core)`);
+console.log(`${viewport} web app    main thread busy   browser CPU (all processes, % of a core)`);
 for (const [what, m] of [['at rest', rest], ['brush stroke', drawing]]) {
   console.log(`${what.padEnd(20)}${m.busy.toFixed(1).padStart(6)} %         ${m.cpu.toFixed(1).padStart(6)} % (${m.parts})`);
 }

@@ -1,10 +1,10 @@
-# The page: the program built by emcc for a browser. It talks to the page through its own
+# The web app: the program built by emcc for a browser. It talks to the browser through its own
 # JavaScript library (no SDL, no libpng: emscripten's ports are downloads). The cell font, the
 # intro pictures and the icons are made by a native build's tools, so that build comes first
 # (scripts/build web makes both).
 set(QUORTEL_HOST_BUILD "" CACHE PATH
     "A native build holding the cell font source, the intro pictures and quortel-draw")
-set(QUORTEL_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page's files are put")
+set(QUORTEL_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the web app's files are put")
 foreach(needed generated/cell_font_data.cpp pictures/MORVIX0.ART quortel-draw)
   if(NOT EXISTS "${QUORTEL_HOST_BUILD}/${needed}")
     message(FATAL_ERROR "QUORTEL_HOST_BUILD (${QUORTEL_HOST_BUILD}) lacks ${needed}: "
@@ -24,7 +24,7 @@ function(quortel_web_page)
   add_executable(quortel-paint ${web}/main.cpp ${web}/web_host_machine.cpp ${web}/sharing.cpp)
   target_include_directories(quortel-paint PRIVATE ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(quortel-paint PRIVATE quortel_program quortel_machine_web quortel_exchange)
-  # Only the .js and the .wasm: the page is index.html, written by hand.
+  # Only the .js and the .wasm: the HTML page is index.html, written by hand.
   set_target_properties(quortel-paint PROPERTIES SUFFIX .js)
   target_link_options(quortel-paint PRIVATE
     # The loops block; they yield to the browser at one place, the pacing wait. A SAVE's
@@ -54,7 +54,7 @@ function(quortel_web_page)
       COMMAND ${QUORTEL_HOST_BUILD}/quortel-draw --png ${icon} --part 0 0 64 64 --scale ${scale}
               --transparent 5 ${PROJECT_SOURCE_DIR}/art/icon.txt
       DEPENDS ${QUORTEL_HOST_BUILD}/quortel-draw ${PROJECT_SOURCE_DIR}/art/icon.txt
-      COMMENT "Drawing the page's icon at ${size}x${size}")
+      COMMENT "Drawing the web app's icon at ${size}x${size}")
     list(APPEND icons ${icon})
   endforeach()
 
@@ -66,6 +66,6 @@ function(quortel_web_page)
             -P ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
     DEPENDS quortel-paint ${icons} ${web}/index.html ${web}/manifest.webmanifest
             ${web}/worker.js.in ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
-    COMMENT "Putting the page together in ${QUORTEL_SITE_DIR}"
+    COMMENT "Putting the web app together in ${QUORTEL_SITE_DIR}"
     VERBATIM)
 endfunction()

@@ -1,4 +1,4 @@
-# cmake -DSITE=folder -DFILES=a;b;... -P WebSite.cmake: the page's folder holds exactly these
+# cmake -DSITE=folder -DFILES=a;b;... -P WebSite.cmake: the web app's folder holds exactly these
 # files, the service worker made from its template with the list it caches and a version that
 # changes with any file's content, so a visit after an update takes the new files.
 file(REMOVE_RECURSE ${SITE})

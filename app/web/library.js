@@ -1,4 +1,4 @@
-// The functions the program calls on the page (machine/web/page.h); page.js does the work.
+// The functions the program calls in the browser (machine/web/page.h); page.js does the work.
 mergeInto(LibraryManager.library, {
   quortel_page_wait__deps: ['$Asyncify'],
   quortel_page_wait: function (milliseconds, forInput) {

@@ -1,6 +1,6 @@
-// Quortel Paint in a web page: reads its settings from the page's address, installs the page's
-// host, runs the program in the pictures folder the page keeps, keeps the unsaved picture in a
-// folder of its own, and tells the page how the run ended.
+// Quortel Paint as a web app: reads its settings from the app's address, installs the
+// browser's host, runs the program in the pictures folder the browser keeps, keeps the unsaved
+// picture in a folder of its own, and tells page.js how the run ended.
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -17,9 +17,9 @@
 namespace {
 
 // The settings the address gives (?keyboard&chord-wait=80), read as the command line reads its
-// options. What is unknown or bad is left out with a warning on the console: a page has no exit
-// status to refuse it with. The window's own settings and the pictures folder change nothing
-// here: the page has its own full screen and keeps its pictures itself.
+// options. What is unknown or bad is left out with a warning on the console: a web app has no
+// exit status to refuse it with. The window's own settings and the pictures folder change
+// nothing here: the browser has its own full screen and the app keeps its pictures itself.
 settings::Settings PageSettings() {
   const int length = quortel_page_query(nullptr, 0);
   std::string query(static_cast<size_t>(length) + 1, '\0');

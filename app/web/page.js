@@ -1,4 +1,4 @@
-// The page side of the program: the canvas and its size, pointer, finger and key events in one
+// The browser's side of the program: the canvas and its size, pointer, finger and key events in one
 // queue, the margin's buttons, the sound's AudioContext and the pictures folder kept in
 // IndexedDB. The program reaches all of it through library.js. Under node (the smoke run) there
 // is no document: the canvas is a buffer and events are pushed by the caller.
@@ -25,7 +25,7 @@ var QuortelPage = (function () {
   page.kinds = {MOVE, BUTTON, FINGER_DOWN, FINGER_MOVE, FINGER_UP, CHARACTER, NAMED_KEY, UNDO,
                 RESIZE, POINTER_KEY};
 
-  // The page's settings, as its address gives them (?keyboard&chord-wait=80); the program reads
+  // The web app's settings, as its address gives them (?keyboard&chord-wait=80); the program reads
   // them through its own option table. Under node there is no address.
   page.query = typeof location !== 'undefined' ? location.search : '';
 
@@ -150,7 +150,7 @@ var QuortelPage = (function () {
   let mouseButtons = 0;
   const fingers = new Set();  // the pointer ids of the fingers down
 
-  // A page that loses the focus may never hear of the buttons' release.
+  // A tab that loses the focus may never hear of the buttons' release.
   function releaseMouseButtons() {
     for (const pair of BUTTON_BITS) {
       if (mouseButtons & pair[0]) page.push([BUTTON, pair[1], 0, 0, 0]);
@@ -447,7 +447,7 @@ var QuortelPage = (function () {
   };
 
   // Asked at every take of the audio lock while the clock stands: only a context that may
-  // start (the page has had its tap or key) and is not already starting is asked to.
+  // start (the app has had its tap or key) and is not already starting is asked to.
   page.audioResume = function () {
     sound.wanted = true;
     const c = sound.context;

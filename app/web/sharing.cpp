@@ -1,6 +1,6 @@
-// The page's sharing buttons, as functions its script calls: the picture as quortel-export
-// draws it, for a PNG the page encodes, and an image the page decoded, fitted as quortel-import
-// fits a PNG and handed to the program, which puts it in place at its main loop.
+// The web app's sharing buttons, as functions its script calls: the picture as quortel-export
+// draws it, for a PNG the browser encodes, and an image the browser decoded, fitted as
+// quortel-import fits a PNG and handed to the program, which puts it in place at its main loop.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -20,7 +20,7 @@ namespace {
 
 struct Sharing {
   exchange::ImagePixels picture;  // the last picture asked for
-  std::vector<uint8_t> image;     // an image the page is handing over
+  std::vector<uint8_t> image;     // an image the browser is handing over
   int imageWidth = 0;
   int imageHeight = 0;
 };

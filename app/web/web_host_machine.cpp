@@ -1,4 +1,4 @@
-// In a browser the program runs in a web page.
+// In a browser the program runs as the web app.
 #include <memory>
 
 #include "host_machine.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The one door from the program to its host: pacing, presenting, clock, pointer, keys, the
 // speaker's timer and pictures the host was handed. Implemented only by the hosts: machine/sdl
-// (a real window), machine/web (a web page) and machine/headless (tests and the command-line
+// (a real window), machine/web (the web app) and machine/headless (tests and the command-line
 // tools), each on the shared loop of machine/host/host_loop.h. What every host needs beside it
 // is in machine/host, the emulated PC parts behind it in machine/pc.
 #include <cstdint>

@@ -60,7 +60,7 @@ class RecoveryFolder {
 };
 
 // --- The program's use of it ------------------------------------------------------------
-// Who writes the copy: a thread of its own, or the settle itself (the page has no threads;
+// Who writes the copy: a thread of its own, or the settle itself (the web app has no threads;
 // there a settle returns once the copy is written).
 enum class RecoveryWriter { Thread, Inline };
 // From now on each run keeps its picture in `folder`; a copy already there is put in place

@@ -51,7 +51,7 @@ void MakeFolders(const std::filesystem::path& path) {
   std::filesystem::path partial;
   for (const auto& part : path) {
     partial /= part;
-    // The root is there; the page's file system answers EINVAL, not EEXIST, for it.
+    // The root is there; the web app's file system answers EINVAL, not EEXIST, for it.
     if (partial == partial.root_path()) continue;
     if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) Throw("cannot make " + partial.string());
   }

@@ -1,4 +1,4 @@
-// The settings of a web page's address: each part of its query is read as the command line
+// The settings of the web app's address: each part of its query is read as the command line
 // reads the option of that name.
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 # Sourced by the end-to-end scripts after real_window.sh. A scenario is written once, as the
 # actions below in picture pixels, and played twice: with play_mode=replay it is written out as
 # quortel-replay's script ($replay_script), with play_mode=real it is done with xdotool in the
-# window (play_mode=web: in the browser's page, through tests/web/page.sh). `moment NAME` marks
+# window (play_mode=web: in the web app, through tests/web/page.sh). `moment NAME` marks
 # a screen both runs show: the replay takes its shot NAME.png in $replayed, the real run waits
-# until the window (or the page) shows that shot.
+# until the window (or the web app) shows that shot.
 #
 # The real run holds every press long enough for the program, which polls 400 times a second,
 # to see it many times, and lets go of a button before the tool or command it starts looks at

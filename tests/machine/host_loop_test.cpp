@@ -48,7 +48,7 @@ int Count(const std::vector<HostWait>& waits, HostWait how) {
 }
 
 // A program busy for 30 ms between passes never lets a pass wait; a host that must get its
-// thread back (a page, every 20 ms) still gets a wait at each pass, and the window none.
+// thread back (the web app, every 20 ms) still gets a wait at each pass, and the window none.
 TEST(HostLoopTest, ABusyProgramStillYieldsToAHostThatAsks) {
   for (const int64_t longestBusy : {int64_t{0}, int64_t{20000}}) {
     ScriptedLoop host(longestBusy);

@@ -1,4 +1,4 @@
-// The unsaved picture kept without a writer thread, as the page keeps it: each copy written
+// The unsaved picture kept without a writer thread, as the web app keeps it: each copy written
 // in the settle itself, on the program's thread, with the same rules from one start to the
 // next.
 #include <filesystem>

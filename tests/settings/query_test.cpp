@@ -1,4 +1,4 @@
-// The page's settings from its address: the command line's options by the same table, `name`
+// The web app's settings from its address: the command line's options by the same table, `name`
 // for a switch and `name=value` for a value; what is unknown or bad is left out with a warning.
 #include <gtest/gtest.h>
 

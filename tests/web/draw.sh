@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Drawing in the browser's page with the mouse and with fingers, against quortel-replay doing
+# Drawing in the web app with the mouse and with fingers, against quortel-replay doing
 # the same with the mouse: a finger's tap chooses the line tool; a line drawn with a finger is
 # the line the mouse draws, even when the finger moves as soon as it lands; two fingers
 # together (or the second 40 ms after the first) take it back, so does the middle button, and
@@ -7,7 +7,7 @@
 #
 #   draw.sh REPLAY DRAW COMPARE PICTURES SITE [DRIVER_OPTION]...
 #
-# DRIVER_OPTIONs give the page another screen, as --viewport 768x1024 --scale 2 a tablet held
+# DRIVER_OPTIONs give the web app another screen, as --viewport 768x1024 --scale 2 a tablet held
 # upright.
 # Exits 77 (skipped) when chromium, the driver's packages or the site are missing. Set
 # QUORTEL_E2E_KEEP=DIR to keep the shots and screenshots there.

@@ -1,12 +1,12 @@
-// Plays actions in the program's web page for the end-to-end scripts: one action a line on
+// Plays actions in the web app for the end-to-end scripts: one action a line on
 // standard input, each answered by one line, "ok" and what it gives, or "error" and why, when
-// it is done. Picture pixels throughout; the page is served from SITE on a free port.
+// it is done. Picture pixels throughout; the web app is served from SITE on a free port.
 //
 //   node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full]
 //                   [--profile DIR] [--query ?SETTINGS]
 //
 // Actions:
-//   open | reload | offline          the page, with --query's settings (offline: no server and
+//   open | reload | offline          the web app, with --query's settings (offline: no server and
 //                                    no network after it)
 //   restart                          the browser closed and started again on its --profile
 //   move X Y                         the mouse to picture pixel X, Y
@@ -19,14 +19,14 @@
 //   wait MS
 //   shot FILE                        a screenshot; gives the canvas's LEFT TOP WIDTH HEIGHT
 //   press PART | tap PART [MS]       a click, or a finger held MS ms (100), on one of the
-//                                    page's parts (right-button, keyboard-button ...)
+//                                    web app's parts (right-button, keyboard-button ...)
 //   download FILE                    the "Download PNG" file saved as FILE; gives its name
 //   choose FILE | drop FILE          FILE opened through the file picker, or dropped
 //   text PART                        the text shown in a part ("" when it is hidden)
-//   files DIR                        the files in the page's IndexedDB written into DIR
+//   files DIR                        the files in the web app's IndexedDB written into DIR
 //   tones                            the tones played since the last call: HZ:MS ...
-//   errors                           the page's uncaught errors so far
-//   worker                           whether a service worker serves the page: yes or no
+//   errors                           the web app's uncaught errors so far
+//   worker                           whether a service worker serves the web app: yes or no
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import readline from 'node:readline';
@@ -57,7 +57,7 @@ const button = (name) => {
   return name;
 };
 
-// A file the page names is written only as a plain name inside DIR, through a temporary.
+// A file the web app names is written only as a plain name inside DIR, through a temporary.
 const safeName = /^[A-Za-z0-9?@_-][A-Za-z0-9?@._-]{0,63}$/;
 async function writeFiles(dir, files) {
   const names = [];

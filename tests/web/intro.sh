@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The intro and the main screen in the browser's page: the splash picture as quortel-replay
+# The intro and the main screen in the web app: the splash picture as quortel-replay
 # shows it while the jingle plays, then the title, which stays until a key is pressed; Enter
-# brings the main screen with the pointer's arrow where the mouse is. The page raises no
+# brings the main screen with the pointer's arrow where the mouse is. The app raises no
 # script error on the way.
 #
 #   intro.sh REPLAY DRAW COMPARE PICTURES SITE
@@ -34,5 +34,5 @@ cmp -s "$replayed/splash.png" "$replayed/title.png" && fail "the splash and the 
 start_web_run
 scenario
 web errors
-[ "$web_reply" = "[]" ] || fail "the page raised errors: $web_reply"
-echo "PASSED: splash, title, main screen in the page"
+[ "$web_reply" = "[]" ] || fail "the web app raised errors: $web_reply"
+echo "PASSED: splash, title, main screen in the web app"

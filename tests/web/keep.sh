@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The unsaved picture kept by the browser's page, as quortel-replay keeps it in a state folder:
-# a box drawn and named CAT, never saved; the page reloaded puts it back with its name, and so
-# does a closed and restarted browser; the copy the page keeps in IndexedDB is byte for byte
-# the replay's. QUIT lets it go: the page reloaded after it starts white.
+# The unsaved picture kept by the web app, as quortel-replay keeps it in a state folder: a box
+# drawn and named CAT, never saved; the app reloaded puts it back with its name, and so does a
+# closed and restarted browser; the copy the app keeps in IndexedDB is byte for byte the
+# replay's. QUIT lets it go: the app reloaded after it starts white.
 #
 #   keep.sh REPLAY DRAW COMPARE PICTURES SITE
 #
@@ -20,7 +20,7 @@ setup_web_scenario keep
 # Every replay run below starts where the last one left its copy.
 replay_settings=(--state-dir "$work/state")
 
-# The page keeps the copy where a change settles and has no end of its own to write a name
+# The web app keeps the copy where a change settles and has no end of its own to write a name
 # typed after the last one: a tool taken up and put down settles it with the name.
 draw_and_leave() {
   draw_box_named CAT
@@ -59,7 +59,7 @@ replay_scenario start_white
 cmp -s "$replayed/drawn.png" "$replayed/restored_canvas.png" || fail "the replay did not put CAT back"
 cmp -s "$replayed/drawn.png" "$replayed/white_canvas.png" && fail "the replay's white start shows CAT"
 cmp -s "$replayed/restored.png" "$replayed/white.png" && fail "the replay's white start names CAT"
-# The copy as the replay wrote it, for the page's to be compared with.
+# The copy as the replay wrote it, for the web app's to be compared with.
 mkdir -p "$work/kept"
 replay_settings=(--state-dir "$work/kept")
 replay_scenario draw_and_leave
@@ -68,20 +68,20 @@ start_web_run --profile "$work/profile"
 draw_and_leave
 mkdir -p "$work/stored"
 stored_files "$work/stored"
-[ -f "$work/stored/unsaved-picture" ] || fail "the page keeps no unsaved-picture"
+[ -f "$work/stored/unsaved-picture" ] || fail "the web app keeps no unsaved-picture"
 cmp "$work/stored/unsaved-picture" "$work/kept/unsaved-picture" ||
-  fail "the page's copy differs from the replay's"
+  fail "the web app's copy differs from the replay's"
 web reload
 come_back
 web restart
 come_back
 click "${QUIT[@]}" 3000
-# The page ends a moment after the click; its copy is gone by then.
+# The web app ends a moment after the click; its copy is gone by then.
 for attempt in $(seq 20); do
   rm -rf "$work/stored" && mkdir -p "$work/stored"
   stored_files "$work/stored"
   [ -f "$work/stored/unsaved-picture" ] || break
-  [ "$attempt" -lt 20 ] || fail "the page's QUIT left its copy"
+  [ "$attempt" -lt 20 ] || fail "the web app's QUIT left its copy"
   sleep 0.5
 done
 web reload

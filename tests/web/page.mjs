@@ -1,7 +1,7 @@
-// The program's web page in Debian's chromium, as the browser tests and the figures drive it:
+// The web app in Debian's chromium, as the browser tests and the figures drive it:
 // the site served from its folder on a free port of 127.0.0.1, real mouse, keyboard and
 // multi-touch input through the DevTools protocol, screenshots with the picture's place in
-// them, the pictures folder read back from IndexedDB, and the tones the page sends to WebAudio.
+// them, the pictures folder read back from IndexedDB, and the tones the app sends to WebAudio.
 import http from 'node:http';
 import fs from 'node:fs/promises';
 import path from 'node:path';
@@ -9,7 +9,7 @@ import { chromium } from 'playwright-core';
 
 export const chromiumPath = process.env.QUORTEL_CHROMIUM || '/usr/bin/chromium';
 
-// The page's parts the tests use, by the ids the page gives them.
+// The web app's parts the tests use, by the ids index.html gives them.
 export const parts = {
   canvas: '#picture',
   rightButton: '#right-button',
@@ -56,7 +56,7 @@ export async function serve(site) {
       response.writeHead(404).end();
     }
   });
-  // A reloaded page must not wait for a kept-alive connection of the old one.
+  // A reload must not wait for a kept-alive connection of the load before it.
   server.keepAliveTimeout = 500;
   await new Promise((resolve, reject) => {
     server.once('error', reject);
@@ -71,7 +71,7 @@ export async function serve(site) {
   };
 }
 
-// Runs in the page before its own scripts: keeps what WebAudio is given to play, and refuses
+// Runs in the document before its own scripts: keeps what WebAudio is given to play, and refuses
 // IndexedDB where STORAGE says so.
 function initScript({ storage }) {
   const tap = { buffers: [] };
@@ -102,7 +102,7 @@ export function fitPicture(width, height) {
 export class WebPage {
   // Options: site (folder), viewport ("WxH" in CSS pixels), scale (device pixels to a CSS
   // pixel, 1), storage ("refused", "full" or unset), profile (a folder that keeps the
-  // browser's profile, so that it can be restarted with it), query (the page's settings,
+  // browser's profile, so that it can be restarted with it), query (the web app's settings,
   // "?chord-wait=80").
   static async launch(options = {}) {
     const web = new WebPage(await serve(options.site), options);
@@ -122,7 +122,7 @@ export class WebPage {
     const launching = {
       executablePath: chromiumPath,
       handleSIGTERM: false,
-      // Colours as the page gives them, and sound before the first tap.
+      // Colours as the app gives them, and sound before the first tap.
       args: ['--no-sandbox', '--force-color-profile=srgb', '--autoplay-policy=no-user-gesture-required'],
     };
     const contextOptions = { viewport: { width, height }, deviceScaleFactor: this.scale, hasTouch: true, acceptDownloads: true };
@@ -146,7 +146,7 @@ export class WebPage {
     }
   }
 
-  // The browser closed and started again on its profile; the page opened afresh.
+  // The browser closed and started again on its profile; the web app opened afresh.
   async restart() {
     if (!this.options.profile) throw new Error('a restart needs a profile');
     await this.context.close();
@@ -159,7 +159,7 @@ export class WebPage {
     await this.server.close();
   }
 
-  // The page until its program runs; with the query (?keyboard&chord-wait=80) the options
+  // The web app until its program runs; with the query (?keyboard&chord-wait=80) the options
   // give it.
   async open() {
     await this.page.goto(this.server.url + (this.options.query || ''));
@@ -174,7 +174,7 @@ export class WebPage {
   async running() {
     await this.page.waitForFunction(() => document.documentElement.dataset.quortel !== 'loading');
     const state = await this.page.evaluate(() => document.documentElement.dataset.quortel);
-    if (state !== 'running') throw new Error(`the page is ${state}`);
+    if (state !== 'running') throw new Error(`the web app is ${state}`);
   }
 
   // No network from now on: the server is gone and the browser is offline.
@@ -183,7 +183,7 @@ export class WebPage {
     await this.context.setOffline(true);
   }
 
-  // The canvas's box in device pixels (the screenshot's): where the page puts it, and the size
+  // The canvas's box in device pixels (the screenshot's): where the app puts it, and the size
   // of its pixels, which the picture is fitted into.
   async canvasBox() {
     const box = await this.page.locator(parts.canvas).boundingBox();
@@ -192,7 +192,7 @@ export class WebPage {
     return { left: Math.round(box.x * this.scale), top: Math.round(box.y * this.scale), width: size[0], height: size[1] };
   }
 
-  // The page point (CSS pixels) over the centre of picture pixel (x, y).
+  // The viewport point (CSS pixels) over the centre of picture pixel (x, y).
   async pointOf(x, y) {
     const box = await this.canvasBox();
     const fit = fitPicture(box.width, box.height);
@@ -238,7 +238,7 @@ export class WebPage {
     return box;
   }
 
-  // A finger on the middle of a part of the page for MS milliseconds.
+  // A finger on the middle of a part of the web app for MS milliseconds.
   async tap(selector, ms = 100) {
     const box = await this.page.locator(selector).boundingBox();
     if (!box) throw new Error(`${selector} is not shown`);
@@ -292,7 +292,7 @@ export class WebPage {
     return (await element.count()) > 0 && (await element.isVisible()) ? (await element.innerText()).trim() : '';
   }
 
-  // Every file kept in the page's IndexedDB databases: [{ name, bytes }], NAME the last part
+  // Every file kept in the web app's IndexedDB databases: [{ name, bytes }], NAME the last part
   // of its key.
   async storedFiles() {
     const files = await this.page.evaluate(async () => {
@@ -331,7 +331,7 @@ export class WebPage {
     return tonesIn(buffers);
   }
 
-  // Milliseconds from the start of the page's navigation to its first frame.
+  // Milliseconds from the start of the tab's navigation to the app's first frame.
   async firstFrameMs() {
     await this.page.waitForFunction(() => window.quortelPage && window.quortelPage.frames > 0);
     return this.page.evaluate(() => window.quortelPage.firstFrameMs);

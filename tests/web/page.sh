@@ -1,5 +1,5 @@
 # Sourced by the browser's end-to-end scripts after tests/e2e/real_window.sh and actions.sh:
-# the page in headless chromium through driver.mjs, waiting for the page to show a shot, and
+# the web app in headless chromium through driver.mjs, waiting for the app to show a shot, and
 # the actions only a touch screen or a tablet has. The caller sets replay, draw, compare,
 # pictures and site (the built site's folder) and starts with setup_web_scenario, which gives
 # work, fail and the clean-up.
@@ -16,7 +16,7 @@ require_web_tools() {
   [ -f "$site/index.html" ] || { echo "SKIPPED: no web site in $site (scripts/build web)"; exit 77; }
 }
 
-# The scenario scripts' common start (setup_scenario) for the page, skipped (77) where it
+# The scenario scripts' common start (setup_scenario) for the web app, skipped (77) where it
 # cannot run. No window program here: the replay stands in where one is named.
 setup_web_scenario() {
   require_web_tools
@@ -24,7 +24,7 @@ setup_web_scenario() {
   setup_scenario "web-$1"
 }
 
-# Starts the driver with its options (--viewport, --storage, --profile) and opens the page;
+# Starts the driver with its options (--viewport, --storage, --profile) and opens the web app;
 # the driver is app_pid, so the scenario's clean-up ends it, and it ends chromium.
 start_web_run() {
   cd "$real" || exit 1
@@ -39,18 +39,18 @@ start_web_run() {
 
 # One action for the driver; its answer is in web_reply. Fails on an error.
 web() {
-  kill -0 "$app_pid" 2>/dev/null || fail "the page's driver ended: $(tail -n 5 "$work/driver.err")"
+  kill -0 "$app_pid" 2>/dev/null || fail "the web app's driver ended: $(tail -n 5 "$work/driver.err")"
   printf '%s\n' "$*" >&7
-  IFS= read -r -t 60 web_reply <&8 || fail "the page's driver did not answer: $(tail -n 5 "$work/driver.err")"
+  IFS= read -r -t 60 web_reply <&8 || fail "the web app's driver did not answer: $(tail -n 5 "$work/driver.err")"
   case $web_reply in
     ok) web_reply= ;;
     ok\ *) web_reply=${web_reply#ok } ;;
-    *) fail "the page: $web_reply" ;;
+    *) fail "the web app: $web_reply" ;;
   esac
 }
 
-# Waits until the page shows SHOT (compare-screenshot's options after it) for up to
-# $screen_timeout seconds (30); the picture is read back from a screenshot of the page by the
+# Waits until the web app shows SHOT (compare-screenshot's options after it) for up to
+# $screen_timeout seconds (30); the picture is read back from a screenshot of the tab by the
 # centre of each picture pixel's block in the canvas. On a timeout the last screenshot is
 # kept as NAME.seen.png beside the work files.
 await_page() {
@@ -66,13 +66,13 @@ await_page() {
     if [ $((SECONDS - start)) -ge "${screen_timeout:-30}" ]; then
       cat "$work/compare.out"
       cp "$work/screen.png" "$work/$(basename "$shot" .png).seen.png"
-      fail "the page never showed ${shot##*/}"
+      fail "the web app never showed ${shot##*/}"
     fi
     sleep 0.1
   done
 }
 
-# A gesture's xdotool words DOWN, then UP HOLD seconds later, done in the page.
+# A gesture's xdotool words DOWN, then UP HOLD seconds later, done in the web app.
 web_gesture() {
   local words i action buttons
   read -ra words <<<"$1 hold $3"
@@ -97,7 +97,7 @@ web_gesture() {
 
 # Fingers. In the replay one finger is the left button and two are both.
 
-# In the page: fingers put down on the picture pixels X Y [X Y] (touch's words), held HOLD
+# In the web app: fingers put down on the picture pixels X Y [X Y] (touch's words), held HOLD
 # seconds, lifted.
 fingers() {
   local hold=$1
@@ -109,7 +109,7 @@ fingers() {
   sleep 0.1
 }
 
-# In the page: ACTION (move or touch) at the drag_steps points from (x0, y0) to (x1, y1),
+# In the web app: ACTION (move or touch) at the drag_steps points from (x0, y0) to (x1, y1),
 # 80 ms apart, as a drag goes.
 web_steps() {
   local i
@@ -195,5 +195,5 @@ draw_box_named() {
   press_key Enter
 }
 
-# The files the page keeps in IndexedDB, written into DIR.
-stored_files() { web files "$1"; echo "stored in the page: $web_reply"; }
+# The files the web app keeps in IndexedDB, written into DIR.
+stored_files() { web files "$1"; echo "stored in the web app: $web_reply"; }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Pictures kept by the browser's page: a box drawn and saved as ART; the four files the page
-# keeps in IndexedDB are byte for byte the ones quortel-replay's SAVE writes. The page
+# Pictures kept by the web app: a box drawn and saved as ART; the four files the app keeps in
+# IndexedDB are byte for byte the ones quortel-replay's SAVE writes. The web app
 # reloaded starts afresh and LOAD, its name typed on the on-screen keyboard, brings the
 # picture back, and so it does after the browser is closed and started again; reloaded with no
-# network (the server gone, the browser offline) the page still opens from its service worker
+# network (the server gone, the browser offline) the app still opens from its service worker
 # and LOAD still works.
 #
 #   pictures.sh REPLAY DRAW COMPARE PICTURES SITE
@@ -52,7 +52,7 @@ draw_and_save
 mkdir -p "$work/stored"
 stored_files "$work/stored"
 for k in 0 1 2 3; do
-  [ -f "$work/stored/ART$k.GRA" ] || fail "the page keeps no ART$k.GRA"
+  [ -f "$work/stored/ART$k.GRA" ] || fail "the web app keeps no ART$k.GRA"
   cmp "$work/stored/ART$k.GRA" "$replayed/ART$k.GRA" || fail "ART$k.GRA differs from the replay's"
 done
 # A picture with nothing on it would match as well: the box must be in it.
@@ -66,6 +66,6 @@ load_again
 web offline
 web reload
 web worker
-[ "$web_reply" = yes ] || fail "no service worker serves the page offline"
+[ "$web_reply" = yes ] || fail "no service worker serves the web app offline"
 load_again
 echo "PASSED: SAVE into IndexedDB, LOAD after a reload, a browser restart and offline"

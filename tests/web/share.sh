@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Pictures in and out of the browser's page: a file that is not an image (plain text, a PNG
-# cut short) gives a message on the page and changes nothing; a PNG chosen with "Open a
+# Pictures in and out of the web app: a file that is not an image (plain text, a PNG
+# cut short) gives a message in the app and changes nothing; a PNG chosen with "Open a
 # picture" shows on the canvas as quortel-replay shows it after LOAD of quortel-import's
 # planes of that PNG, and "Download PNG" then gives the pixels quortel-export makes of those
-# planes; after NEW the same picture as a BMP dropped onto the page shows the same.
+# planes; after NEW the same picture as a BMP dropped onto the app shows the same.
 #
 #   share.sh REPLAY DRAW COMPARE PICTURES SITE IMPORT EXPORT
 #
@@ -34,7 +34,7 @@ head -c 200 "$work/photo.png" >"$work/cut.png"
 # Decoded pixels of a PNG, as text to compare.
 pixels() { convert "$1" -depth 8 rgba:- | od -An -tx1 -v; }
 
-# The page's download of the picture against quortel-export of the imported planes, at the
+# The web app's download of the picture against quortel-export of the imported planes, at the
 # scale the download has.
 check_download() {
   local size scale=()
@@ -55,7 +55,7 @@ canvas() {
   right_click
 }
 
-# The picture opened: by LOAD of the imported planes in the replay, by the page's own way in it.
+# The picture opened: by LOAD of the imported planes in the replay, by the web app's own way in it.
 open_photo() {
   if [ $play_mode = replay ]; then
     click "${LOAD[@]}"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# SAVE in the browser's page where the browser will not keep the files: IndexedDB refused
+# SAVE in the web app where the browser will not keep the files: IndexedDB refused
 # (no database opens) or full (nothing can be written). SAVE answers with the tones a failed
 # SAVE has in quortel-replay (there: a folder in the way of the first plane file), the two
 # beeps among them, and the picture stays on the canvas.
@@ -26,7 +26,7 @@ scenario() {
   [ $play_mode = web ] && { web tones; heard=($web_reply); }
 }
 
-# The picture still there: checked in the page only, against the shot the replay took.
+# The picture still there: checked in the web app only, against the shot the replay took.
 picture_stays() {
   click "${FILLED_RECTANGLE[@]}"
   move "${box[2]}" "${box[3]}"
@@ -54,8 +54,8 @@ expected=($(awk '$4 == "sound" && $2 > 0 { hz[n++] = $2 } END {
 start_web_run --storage "$storage"
 scenario
 picture_stays
-echo "tones after SAVE: the replay ${expected[*]}, the page ${heard[*]:-none}"
-[ ${#heard[@]} = ${#expected[@]} ] || fail "the page played ${#heard[@]} tones, the replay ${#expected[@]}"
+echo "tones after SAVE: the replay ${expected[*]}, the web app ${heard[*]:-none}"
+[ ${#heard[@]} = ${#expected[@]} ] || fail "the web app played ${#heard[@]} tones, the replay ${#expected[@]}"
 for i in "${!expected[@]}"; do
   hz=${heard[i]%:*}
   [ $((hz * 100 > expected[i] * 99 && hz * 100 < expected[i] * 101)) = 1 ] ||

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Undo by the mouse's two buttons in the browser's page, against quortel-replay doing the same:
+# Undo by the mouse's two buttons in the web app, against quortel-replay doing the same:
 # the right button pressed during a brush stroke takes the stroke back, whichever button is let
-# go first; and with the page opened as ?chord-wait=80, the two buttons pressed 40 ms apart
+# go first; and with the app opened as ?chord-wait=80, the two buttons pressed 40 ms apart
 # (either first) take a stroke back as both at once do, and the tool stays.
 #
 #   undo.sh REPLAY DRAW COMPARE PICTURES SITE chord|stroke
@@ -39,7 +39,7 @@ stroke_undone() {
   web down left
   sleep 0.1
   web_steps move "${stroke[0]}" "${stroke[1]}" "$half_x" "$half_y"
-  # The stroke so far is on the page before the right button comes.
+  # The stroke so far is on the canvas before the right button comes.
   "$moment" stroking
   web down right
   sleep 0.3
@@ -98,4 +98,4 @@ else
   start_web_run
 fi
 scenario
-echo "PASSED: both buttons took the stroke back in the page (${kind})"
+echo "PASSED: both buttons took the stroke back in the web app (${kind})"

@@ -52,7 +52,7 @@ class HostLoop : public Machine {
     LoopClock clock = LoopClock::kWall;
     // On the wall clock: how the host opens its sound output (nullptr from it: none).
     SpeakerClock::OpenOutput openOutput = nullptr;
-    // A host that must get its wait at least this often, busy or not (a page gives the
+    // A host that must get its wait at least this often, busy or not (the web app gives the
     // browser its thread back); 0: never asked.
     int64_t longestBusy = 0;
   };

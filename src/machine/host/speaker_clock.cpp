@@ -42,7 +42,7 @@ void SpeakerClock::RunDueSteps() {
   }
   const int64_t due = DueSteps();
   std::lock_guard lock(mutex_);
-  // An output whose clock stopped by itself (a page's audio suspended by the browser) ran
+  // An output whose clock stopped by itself (the web app's audio suspended by the browser) ran
   // the steps until then: the wall clock goes on from now, with no backlog.
   if (outputKeptTime_) stepsRun_ = due;
   outputKeptTime_ = false;

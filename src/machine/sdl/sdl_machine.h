@@ -7,7 +7,7 @@
 // the title, a rest that waits on the X connection, sound through an SDL audio device, and
 // the end on the window's close, SIGTERM, SIGINT or SIGHUP.
 // It lacks: touch (fingers come as the mouse SDL makes of them), pictures handed over by the
-// desktop (a dropped file), and the page's margin buttons.
+// desktop (a dropped file), and the web app's margin buttons.
 #include <atomic>
 #include <chrono>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// Draws the shown page onto the page's canvas as the window shows it: planes to colours, the
+// Draws the shown page onto the web app's canvas as the window shows it: planes to colours, the
 // driver's arrow on top, the picture scaled to a 4:3 rectangle of crisp blocks, letterboxed in
 // black. Only the rectangles that changed are put onto the canvas.
 #include <cstdint>

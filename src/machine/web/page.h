@@ -1,12 +1,12 @@
 #pragma once
-// What the page gives the program, through the page's own JavaScript library (app/web). The
-// only code that knows the browser is on the other side of these; tests put a page of their
-// own there.
+// What the browser gives the program, through the web app's own JavaScript library (app/web;
+// the file is named for the HTML page the app runs in). The only code that knows the browser is
+// on the other side of these; tests put a browser side of their own there.
 #include <cstdint>
 
 extern "C" {
 
-// The page's clock in milliseconds (performance.now()).
+// The browser's clock in milliseconds (performance.now()).
 double quortel_page_now();
 
 // Yields to the browser for up to `milliseconds`; with `forInput` an event ends the wait
@@ -14,7 +14,7 @@ double quortel_page_now();
 // timers back after a touch begins.
 void quortel_page_wait(int milliseconds, int forInput);
 
-// The next of the page's events, taken from its queue: its kind (0: none left), four numbers
+// The next of the web app's events, taken from its queue: its kind (0: none left), four numbers
 // and, for a named key, its name.
 int quortel_page_next_event(int32_t* numbers, char* name, int nameBytes);
 // The canvas's size in device pixels.
@@ -33,10 +33,10 @@ void quortel_page_audio_play(const float* samples, int count, double startSample
 void quortel_page_audio_suspend();
 void quortel_page_audio_resume();
 
-// The page's address's query ("?keyboard&chord-wait=80", "" without one), as much of it as fits
-// in `bytes` with its terminating zero; says its whole length.
+// The query of the web app's address ("?keyboard&chord-wait=80", "" without one), as much of it
+// as fits in `bytes` with its terminating zero; says its whole length.
 int quortel_page_query(char* text, int bytes);
-// A warning on the page's console.
+// A warning on the browser's console.
 void quortel_page_warn(const char* message);
 
 // The program is running; and it has ended, with its exit status and any message.

@@ -50,7 +50,7 @@ void WebAudio::Pump() {
     queuedUntil_ = now + lead;
     fresh_ = false;
   }
-  // Late (the page was busy): the steps of the time missed still run, unheard, so the player
+  // Late (the browser was busy): the steps of the time missed still run, unheard, so the player
   // keeps to real time as the wall clock would.
   while (queuedUntil_ < now) {
     const int count = static_cast<int>(std::min<int64_t>(kBufferFrames, now - queuedUntil_));

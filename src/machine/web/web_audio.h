@@ -1,7 +1,7 @@
 #pragma once
-// The page's sound: the speaker rendered as the window renders it, into short buffers queued
-// on a WebAudio clock a little ahead of it. A page has no audio thread of its own to hand, so
-// the program's own passes render what falls due. Until the browser lets the page sound (after
+// The web app's sound: the speaker rendered as the window renders it, into short buffers queued
+// on a WebAudio clock a little ahead of it. A web app has no audio thread of its own to hand, so
+// the program's own passes render what falls due. Until the browser lets the app sound (after
 // the first tap or key), and whenever its audio clock stalls, the output counts as resting and
 // the wall clock keeps the speaker's timer.
 #include <cstdint>
@@ -21,7 +21,7 @@ class WebAudio : public AudioOutput {
   // Rendered and queued a buffer at a time.
   static constexpr int kBufferFrames = 512;
 
-  // nullptr when the page has no audio.
+  // nullptr when the browser has no audio.
   static std::unique_ptr<WebAudio> Open();
 
   void SetHandler(StepTimerHandler* handler) override { handler_ = handler; }

@@ -13,7 +13,7 @@ namespace machine {
 
 namespace {
 
-// However busy the program, the page gets the thread back this often, to take events and put
+// However busy the program, the browser gets the thread back this often, to take events and put
 // frames on screen.
 constexpr int64_t kLongestBusy = 20000;  // microseconds
 constexpr int kNameBytes = 16;

@@ -1,16 +1,16 @@
 #pragma once
-// The machine in a web page, on the shared host loop (machine/host/host_loop.h): it paces the
-// polling loops by yielding to the browser, takes the page's pointer, finger and key events,
+// The machine in the web app, on the shared host loop (machine/host/host_loop.h): it paces the
+// polling loops by yielding to the browser, takes the browser's pointer, finger and key events,
 // shows the visual page on its canvas when a frame is due and sounds the speaker through
 // WebAudio.
 //
 // It implements: the mouse and pen with their three buttons, fingers as buttons
 // (finger_chord.h), the keys and typed text (an on-screen keyboard's too), Ctrl+Z as the middle
-// button, the hand's settings from the page's address (--keyboard, --click-to-drag,
-// --chord-wait), sound, and pictures the page hands over (app/web/sharing.cpp).
-// It lacks: the window's settings (full screen at start, --grab; the page has its own full
+// button, the hand's settings from the web app's address (--keyboard, --click-to-drag,
+// --chord-wait), sound, and pictures the app hands over (app/web/sharing.cpp).
+// It lacks: the window's settings (full screen at start, --grab; the app has its own full
 // screen button), a title to show the click-to-drag latch in, and an end on a closed tab (the
-// page is simply gone).
+// app is simply gone).
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -27,13 +27,13 @@ namespace machine {
 
 class WebMachine : public HostLoop {
  public:
-  // The hand's settings and --nosound are the page's; the window's change nothing here.
+  // The hand's settings and --nosound are the web app's; the window's change nothing here.
   explicit WebMachine(const settings::Settings& chosen = {});
   WebMachine(const WebMachine&) = delete;
   WebMachine& operator=(const WebMachine&) = delete;
 
   HostPointer Pointer() override;
-  // A page always has a pointer, a finger or a mouse, behind it.
+  // A browser always has a pointer, a finger or a mouse, behind it.
   bool PointingDevicePresent() override { return true; }
   int64_t NowMicroseconds() override;
 
@@ -54,7 +54,7 @@ class WebMachine : public HostLoop {
     return presenter_.Present(planes, arrow);
   }
   bool InputCame() override;
-  // The page's queue is read at every pass: reading it costs nothing.
+  // The web app's queue is read at every pass: reading it costs nothing.
   bool EventsQueued() override { return true; }
   // A rest ends in time for a finger's join wait.
   int64_t WakeBy() override { return fingers_.Deadline(); }
@@ -68,7 +68,7 @@ class WebMachine : public HostLoop {
   void HandlePointerKey(const Event& event);
   void TraceWebEvent(const Event& event);
 
-  double startMs_;  // the page's clock when the machine began
+  double startMs_;  // the browser's clock when the machine began
   bool inputArrived_ = false;
   CanvasPresenter presenter_;
 

@@ -35,7 +35,7 @@ double quortel_page_now() { return Current().nowMs; }
 void quortel_page_wait(int milliseconds, int forInput) {
   fake_page::Page& page = Current();
   page.waits.push_back(milliseconds);
-  // As the page's wait: an event already queued ends a wait for input at once.
+  // As page.js's wait: an event already queued ends a wait for input at once.
   if (forInput != 0 && !page.events.empty()) return;
   page.nowMs += std::max(milliseconds, 0);
 }

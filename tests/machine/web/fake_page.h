@@ -1,5 +1,5 @@
 #pragma once
-// A page for the web machine to run on natively: a clock that moves only when the machine
+// A browser side for the web machine to run on natively: a clock that moves only when the machine
 // waits, a queue of events the test fills, and the canvas the machine draws on.
 #include <cstdint>
 #include <deque>
@@ -25,9 +25,9 @@ struct Page {
   std::vector<int> waits;  // the milliseconds of every wait, in order
   int audioRate = 0;       // 0: no audio to be had
   bool audioRunning = false;
-  // The audio clock in samples: it moves with the page's clock while it runs.
+  // The audio clock in samples: it moves with the browser's clock while it runs.
   double audioSamples = 0;
-  double audioSince = 0;  // the page's clock when the audio clock was last brought up to date
+  double audioSince = 0;  // the browser's clock when the audio clock was last brought up to date
   struct Play {
     double startSample;
     int count;
@@ -36,10 +36,10 @@ struct Page {
   void SetAudioRunning(bool running);
 };
 
-// The page the machine talks to; a fresh one for each test.
+// The browser side the machine talks to; a fresh one for each test.
 Page& Current();
 void Reset();
-// Brings the audio clock up to the page's clock.
+// Brings the audio clock up to the browser's clock.
 void CatchUpAudio(Page& page);
 
 }  // namespace fake_page

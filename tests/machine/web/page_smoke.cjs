@@ -1,4 +1,4 @@
-// The page's program under node, without a browser: the intro runs, a key ends the title and
+// The web app's program under node, without a browser: the intro runs, a key ends the title and
 // the main screen's grey desk reaches the canvas. Usage: node --no-experimental-fetch
 // page_smoke.cjs build/web/site/quortel-paint.js
 'use strict';
@@ -15,13 +15,13 @@ function pixel(page, x, y) {
 }
 
 function fail(message) {
-  console.error('page smoke: ' + message);
+  console.error('web smoke: ' + message);
   process.exit(1);
 }
 
 // Under node the script exports its Module.
 const page = require(path.resolve(process.argv[2])).quortelPage;
-if (!page) fail('the script has no page');
+if (!page) fail('the script has no quortelPage');
 page.canvasWidth = WIDTH;
 page.canvasHeight = HEIGHT;
 
@@ -46,7 +46,7 @@ const timer = setInterval(() => {
   // The main screen: the desk is light grey (palette colour 7) at the top left.
   const desk = pixel(page, 4, 4);
   if (desk[0] === 0xAA && desk[1] === 0xAA && desk[2] === 0xAA) {
-    console.log('page smoke: main screen after ' + (Date.now() - started) + ' ms, ' + page.frames +
+    console.log('web smoke: main screen after ' + (Date.now() - started) + ' ms, ' + page.frames +
                 ' frames');
     clearInterval(timer);
     process.exit(0);

@@ -1,5 +1,5 @@
-// The page's machine on a page the test scripts: events become the pointer, buttons and keys
-// the program reads, and the shown page reaches the canvas as the window would show it.
+// The web app's machine on a browser side the test scripts: events become the pointer, buttons
+// and keys the program reads, and the shown page reaches the canvas as the window would show it.
 #include "machine/web/web_machine.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ class WebMachineTest : public ::testing::Test {
   static int NowMs() { return static_cast<int>(fake_page::Current().nowMs); }
 };
 
-// A press and its release in one batch of the page's events: the program still reads the
+// A press and its release in one batch of the browser's events: the program still reads the
 // press once, and the release at its next read.
 TEST_F(WebMachineTest, AClickWhoseReleaseCameWithItsPressIsReadPressedOnce) {
   WebMachine host;
@@ -69,7 +69,7 @@ TEST_F(WebMachineTest, APointOnTheCanvasMapsToThePixelUnderIt) {
   for (const Case& c : cases) {
     fake_page::Reset();
     WebMachine host;
-    // The canvas's size as the page reports it after a resize.
+    // The canvas's size as the browser reports it after a resize.
     Push(page::kResize, c.canvasW, c.canvasH);
     Push(page::kMove, c.x, c.y);
     host.PassSlot();
@@ -226,7 +226,7 @@ class CountingPlayer : public machine::StepTimerHandler {
 
 constexpr double kStepsPerSecond = 1193180.0 / 2048.0;
 
-// Runs passes until the page's clock is `ms` further on.
+// Runs passes until the browser's clock is `ms` further on.
 void RunFor(WebMachine& host, double ms) {
   const double until = fake_page::Current().nowMs + ms;
   while (fake_page::Current().nowMs < until) host.PassSlot();
@@ -288,7 +288,7 @@ TEST_F(WebMachineTest, SoundIsQueuedBackToBackALittleAheadAndSilenceNotAtAll) {
 
 namespace {
 
-// The hand's settings in the page, as the window takes them: the page's buttons and keys go
+// The hand's settings in the web app, as the window takes them: its buttons and keys go
 // through the same loop and the same Hands, so the chord wait, click to drag and the keyboard
 // pointer work there too.
 
@@ -297,7 +297,7 @@ std::string Buttons(const machine::HostPointer& p) {
   return std::string(p.left ? "L" : ".") + (p.middle ? "M" : ".") + (p.right ? "R" : ".");
 }
 
-// Passes for `ms` of the page's clock, the program reading the pointer at each as its loops do;
+// Passes for `ms` of the browser's clock, the program reading the pointer at each as its loops do;
 // every reading, in order, without repeats.
 std::vector<std::string> PassesFor(WebMachine& host, double ms) {
   std::vector<std::string> read;
@@ -327,7 +327,7 @@ TEST_F(WebMachineTest, TheChordWaitBringsTwoButtonsFortyMillisecondsApartTogethe
     read.insert(read.end(), after.begin(), after.end());
     EXPECT_EQ(read, (std::vector<std::string>{"...", "L.R"})) << "first " << first;
   }
-  // Without the wait the page gives each button as it comes.
+  // Without the wait the browser gives each button as it comes.
   fake_page::Reset();
   WebMachine host;
   Push(page::kButton, 0, 1);
@@ -357,7 +357,7 @@ TEST_F(WebMachineTest, TheKeyboardPointerTakesItsKeysOnlyWhenAsked) {
     settings::Settings chosen;
     chosen.keyboard = keyboard;
     WebMachine host(chosen);
-    // A press as the page gives it: the pointer key, then what it types.
+    // A press as the browser gives it: the pointer key, then what it types.
     Push(page::kPointerKey, 1, 0, 0, 1, "ArrowRight");
     Push(page::kNamedKey, 0, 0, 0, 0, "Right");
     Push(page::kPointerKey, 0, 0, 0, 0, "ArrowRight");
