@@ -158,6 +158,10 @@ std::optional<RecoveryCopy> RecoveryCopyFromBytes(std::string_view bytes) {
   copy.changed = changed == 1;
   copy.name = std::string(bytes.substr(at, length));
   if (!IsNameOrNone(copy.name)) return std::nullopt;
+  // The field behind the name is written empty: anything there is not a copy of ours.
+  at += length;
+  if (bytes.substr(at, kHeaderBytes - at).find_first_not_of('\0') != std::string_view::npos)
+    return std::nullopt;
   at = kHeaderBytes;
   for (display::Plane& plane : copy.planes) {
     std::memcpy(plane.data(), bytes.data() + at, plane.size());
