@@ -106,6 +106,7 @@ int TryHold(int folder, int place) {
       ::close(fd);
       return -1;
     }
+    if (place == 0) return fd;  // the folder stays; only lock files go
     if (::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
         held.st_dev == there.st_dev && held.st_ino == there.st_ino)
       return fd;
