@@ -77,7 +77,8 @@ std::optional<std::vector<uint8_t>> Expected(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   machine::Install(std::make_unique<machine::HeadlessMachine>());
-  std::string pattern = (std::filesystem::temp_directory_path() / "quortel-fuzz-planes-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "quortel-fuzz-planes-XXXXXX").string();
   HomeDirectory() = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (HomeDirectory() < 0 || !::mkdtemp(pattern.data())) std::abort();
   WorkDirectory() = pattern;

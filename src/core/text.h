@@ -18,4 +18,9 @@ Text NumberText(int value);                     // " 5", "-3"
 // Byte-wise on unsigned codes; a proper prefix sorts first. Negative, zero or positive.
 int CompareText(std::string_view a, std::string_view b);
 
+// The one rule every script and settings file is read by: space, tab, newline, vertical tab,
+// form feed and carriage return are blanks; a line of nothing else is a blank line.
+bool IsBlank(char c);
+std::string_view TrimBlanks(std::string_view text);  // without its leading and trailing blanks
+
 }  // namespace core

@@ -13,6 +13,7 @@
 #include "core/cp437.h"
 #include "core/failure.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "core/utf8.h"
 #include "display/display.h"
 
@@ -46,7 +47,7 @@ std::vector<Token> Tokenize(std::string_view line) {
   std::vector<Token> tokens;
   size_t i = 0;
   while (i < line.size()) {
-    if (std::isspace(static_cast<unsigned char>(line[i]))) {
+    if (core::IsBlank(line[i])) {
       ++i;
     } else if (line[i] == '#') {
       break;
@@ -81,7 +82,7 @@ std::vector<Token> Tokenize(std::string_view line) {
       tokens.push_back(std::move(token));
     } else {
       const size_t start = i;
-      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+      while (i < line.size() && !core::IsBlank(line[i])) ++i;
       tokens.push_back({std::string(line.substr(start, i - start)), false});
     }
   }

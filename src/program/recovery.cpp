@@ -35,7 +35,7 @@ Planes PicturePlanes() {
 class Writer {
  public:
   Writer(const std::filesystem::path& path, RecoveryWriter mode)
-      : folder_(path),
+      : folder_(path, true),
         thread_(mode == RecoveryWriter::Thread ? std::thread([this] { Run(); }) : std::thread()) {}
   ~Writer() {
     if (!thread_.joinable()) return;

@@ -38,11 +38,19 @@ std::filesystem::path UserRecoveryFolder();
 // folder itself or at the file; the file is replaced through a temporary created exclusively
 // beside it, flushed and renamed, and the folder flushed after. Leftover temporaries of an
 // earlier run are removed on opening.
+//
+// Several programs of one user may run at once (two windows), each with a copy of its own:
+// "unsaved-picture" for the first, as a single window always kept it, "unsaved-picture.N" for
+// others. A running program holds its copy by a lock (on the folder itself for the first, on
+// "unsaved-picture.N.lock" beside the others), which the kernel lets go when the program ends
+// however it ends. On opening, a program takes
+// over the newest copy no running program holds (the one a start puts back), else a place
+// whose copy is missing or damaged; it never writes or removes a copy another program holds.
 class RecoveryFolder {
  public:
   // Throws std::system_error when the folder cannot be made or opened, or is not the
-  // user's own.
-  explicit RecoveryFolder(const std::filesystem::path& path);
+  // user's own. Without `ownCopy` it uses "unsaved-picture" and holds nothing: one writer only.
+  explicit RecoveryFolder(const std::filesystem::path& path, bool ownCopy = false);
   ~RecoveryFolder();
   RecoveryFolder(const RecoveryFolder&) = delete;
   RecoveryFolder& operator=(const RecoveryFolder&) = delete;
@@ -53,10 +61,16 @@ class RecoveryFolder {
   void Put(const RecoveryCopy& copy);
 
   static constexpr const char* kFileName = "unsaved-picture";
+  // This one's copy in the folder: kFileName, or kFileName + ".N".
+  std::string FileName() const;
 
  private:
+  void ClaimCopy();
+  std::optional<RecoveryCopy> ReadPlace(int place) const;
   void RemoveLeftovers();
   int folder_ = -1;
+  int place_ = 0;  // 0 for kFileName, N for kFileName + ".N"
+  int lock_ = -1;  // held while this lives; none without `ownCopy`
 };
 
 // --- The program's use of it ------------------------------------------------------------

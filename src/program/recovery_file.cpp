@@ -1,6 +1,7 @@
 // The recovery copy's file and its folder.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/file_io.h"
 #include "core/safe_file.h"
@@ -27,7 +30,8 @@ constexpr size_t kHeaderBytes = kMagic.size() + 3 + kNameBytes;  // version, cha
 constexpr size_t kPlanesBytes = size_t{display::kPlaneCount} * display::kPlaneBytes;
 constexpr size_t kSumBytes = 8;
 constexpr size_t kFileBytes = kHeaderBytes + kPlanesBytes + kSumBytes;
-constexpr std::string_view kTemporaryPrefix = ".unsaved-picture-";
+// Windows of one user at once; a start finding every place held keeps no copy.
+constexpr int kMostPlaces = 64;
 
 uint64_t CheckSum(std::string_view bytes) {
   uint64_t sum = 0xcbf29ce484222325;  // FNV-1a
@@ -55,6 +59,65 @@ void MakeFolders(const std::filesystem::path& path) {
     if (partial == partial.root_path()) continue;
     if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) Throw("cannot make " + partial.string());
   }
+}
+
+std::string FileNameOf(int place) {
+  std::string name = RecoveryFolder::kFileName;
+  return place == 0 ? name : name + "." + std::to_string(place);
+}
+// ".unsaved-picture-" as ever for the first copy; ".unsaved-picture.N-" for the others.
+std::string TemporaryPrefixOf(int place) { return "." + FileNameOf(place) + "-"; }
+
+// The place a copy's name gives, if it is one.
+std::optional<int> PlaceOfName(std::string_view name) {
+  const std::string_view first = RecoveryFolder::kFileName;
+  if (name == first) return 0;
+  if (!name.starts_with(first) || name.size() < first.size() + 2 || name[first.size()] != '.')
+    return std::nullopt;
+  const std::string_view digits = name.substr(first.size() + 1);
+  if (digits.size() > 2 || digits.front() == '0') return std::nullopt;
+  int place = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    place = place * 10 + (c - '0');
+  }
+  if (place >= kMostPlaces) return std::nullopt;
+  return place;
+}
+
+// What holds a place: the folder itself for the first copy, so that one window leaves nothing
+// in the folder but its copy, as ever; "unsaved-picture.N.lock" for the others.
+std::string LockNameOf(int place) { return place == 0 ? "." : FileNameOf(place) + ".lock"; }
+
+// The lock of `place`, when no running program holds it: a descriptor, else -1. A holder
+// removes its lock file as it lets go, so a lock taken on a file no longer there is tried
+// again on the new one.
+int TryHold(int folder, int place) {
+  const std::string name = LockNameOf(place);
+  const int flags =
+      place == 0 ? O_RDONLY | O_DIRECTORY : O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;
+  for (int tries = 0; tries < 3; ++tries) {
+    const int fd = ::openat(folder, name.c_str(), flags | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat held {};
+    struct stat there {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
+        !(place == 0 ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode))) {
+      ::close(fd);
+      return -1;
+    }
+    if (place == 0) return fd;  // the folder stays; only lock files go
+    if (::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+      return fd;
+    ::close(fd);
+  }
+  return -1;
+}
+
+void LetGo(int folder, int place, int lock) {
+  if (place != 0) ::unlinkat(folder, LockNameOf(place).c_str(), 0);
+  ::close(lock);
 }
 
 }  // namespace
@@ -96,6 +159,10 @@ std::optional<RecoveryCopy> RecoveryCopyFromBytes(std::string_view bytes) {
   copy.changed = changed == 1;
   copy.name = std::string(bytes.substr(at, length));
   if (!IsNameOrNone(copy.name)) return std::nullopt;
+  // The field behind the name is written empty: anything there is not a copy of ours.
+  at += length;
+  if (bytes.substr(at, kHeaderBytes - at).find_first_not_of('\0') != std::string_view::npos)
+    return std::nullopt;
   at = kHeaderBytes;
   for (display::Plane& plane : copy.planes) {
     std::memcpy(plane.data(), bytes.data() + at, plane.size());
@@ -113,7 +180,7 @@ std::filesystem::path UserRecoveryFolder() {
   return {};
 }
 
-RecoveryFolder::RecoveryFolder(const std::filesystem::path& path) {
+RecoveryFolder::RecoveryFolder(const std::filesystem::path& path, bool ownCopy) {
   MakeFolders(path);
   folder_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder_ < 0) Throw("cannot open " + path.string());
@@ -123,10 +190,65 @@ RecoveryFolder::RecoveryFolder(const std::filesystem::path& path) {
     errno = EPERM;
     Throw(path.string() + " is not the user's own folder");
   }
+  if (ownCopy) {
+    ClaimCopy();
+    if (lock_ < 0) {
+      ::close(folder_);
+      errno = EBUSY;
+      Throw("every place for an unsaved picture in " + path.string() + " is held");
+    }
+  }
   RemoveLeftovers();
 }
 
-RecoveryFolder::~RecoveryFolder() { ::close(folder_); }
+RecoveryFolder::~RecoveryFolder() {
+  if (lock_ >= 0) LetGo(folder_, place_, lock_);
+  ::close(folder_);
+}
+
+std::string RecoveryFolder::FileName() const { return FileNameOf(place_); }
+
+void RecoveryFolder::ClaimCopy() {
+  // The copies there, the newest first.
+  std::vector<std::pair<timespec, int>> copies;
+  if (const int listing = ::dup(folder_); listing >= 0) {
+    if (DIR* dir = ::fdopendir(listing)) {
+      while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        if (const auto place = PlaceOfName(entry->d_name);
+            place && ::fstatat(folder_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+          copies.emplace_back(st.st_mtim, *place);
+      }
+      ::closedir(dir);
+    } else {
+      ::close(listing);
+    }
+  }
+  std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
+    if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec > b.first.tv_sec;
+    if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec > b.first.tv_nsec;
+    return a.second < b.second;
+  });
+  // The newest copy worth putting back that no running program holds is this one's now;
+  // else the first free place with nothing there worth keeping, so no copy is written over.
+  const auto claim = [&](int place, bool wantCopy) {
+    const int lock = TryHold(folder_, place);
+    if (lock < 0) return false;
+    const std::optional<RecoveryCopy> copy = ReadPlace(place);
+    if ((copy && WorthRecovering(*copy)) != wantCopy) {
+      LetGo(folder_, place, lock);
+      return false;
+    }
+    place_ = place;
+    lock_ = lock;
+    return true;
+  };
+  for (const auto& [when, place] : copies)
+    if (claim(place, true)) return;
+  for (int place = 0; place < kMostPlaces; ++place)
+    if (claim(place, false)) return;
+}
 
 void RecoveryFolder::RemoveLeftovers() {
   const int listing = ::dup(folder_);
@@ -136,16 +258,19 @@ void RecoveryFolder::RemoveLeftovers() {
     ::close(listing);
     return;
   }
+  const std::string prefix = TemporaryPrefixOf(place_);
   while (const dirent* entry = ::readdir(dir)) {
-    if (std::string_view(entry->d_name).starts_with(kTemporaryPrefix))
-      ::unlinkat(folder_, entry->d_name, 0);
+    if (std::string_view(entry->d_name).starts_with(prefix)) ::unlinkat(folder_, entry->d_name, 0);
   }
   ::closedir(dir);
 }
 
-std::optional<RecoveryCopy> RecoveryFolder::Read() const {
+std::optional<RecoveryCopy> RecoveryFolder::Read() const { return ReadPlace(place_); }
+
+std::optional<RecoveryCopy> RecoveryFolder::ReadPlace(int place) const {
   // Not blocking: a FIFO planted there must not hold up the start.
-  const int fd = ::openat(folder_, kFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd =
+      ::openat(folder_, FileNameOf(place).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st{};
   std::string bytes;
@@ -159,8 +284,9 @@ std::optional<RecoveryCopy> RecoveryFolder::Read() const {
 }
 
 void RecoveryFolder::Put(const RecoveryCopy& copy) {
+  const std::string fileName = FileName();
   if (!WorthRecovering(copy)) {
-    if (::unlinkat(folder_, kFileName, 0) != 0) {
+    if (::unlinkat(folder_, fileName.c_str(), 0) != 0) {
       if (errno == ENOENT) return;
       Throw("cannot remove the recovery copy");
     }
@@ -170,12 +296,12 @@ void RecoveryFolder::Put(const RecoveryCopy& copy) {
   // Whatever stands in the way is replaced only when it is a file or a link, never a device.
   mode_t mode = 0;
   int unused = 0;
-  if (core::StandingAt(folder_, kFileName, mode, unused) == core::Standing::Other) {
+  if (core::StandingAt(folder_, fileName, mode, unused) == core::Standing::Other) {
     errno = EEXIST;
-    Throw(std::string(kFileName) + " is not a file");
+    Throw(fileName + " is not a file");
   }
   core::TemporaryFile file;
-  if ((errno = file.Create(folder_, kFileName, std::string(kTemporaryPrefix), "", 0600, false)))
+  if ((errno = file.Create(folder_, fileName, TemporaryPrefixOf(place_), "", 0600, false)))
     Throw("cannot create the recovery copy");
   const std::string bytes = RecoveryFileBytes(copy);
   if ((errno = file.Write(bytes.data(), bytes.size()))) Throw("cannot write the recovery copy");

@@ -1,9 +1,9 @@
 #include "replay/replay_script.h"
 
-#include <sstream>
 #include <string_view>
 
 #include "arguments/integer.h"
+#include "core/text.h"
 #include "machine/headless/headless_machine.h"
 #include "machine/machine.h"
 #include "machine/pc/named_keys.h"
@@ -15,11 +15,18 @@ namespace {
 // A day of virtual time is more than any script needs, and keeps the sums far from overflow.
 constexpr int64_t kLongestWaitMs = 24LL * 60 * 60 * 1000;
 
-// Whitespace-separated words of a line.
+// Blank-separated words of a line: a line that is not blank has at least one.
 std::vector<std::string> Words(std::string_view line) {
   std::vector<std::string> words;
-  std::istringstream in{std::string(line)};
-  for (std::string word; in >> word;) words.push_back(word);
+  for (size_t at = 0; at < line.size();) {
+    if (core::IsBlank(line[at])) {
+      ++at;
+      continue;
+    }
+    const size_t start = at;
+    while (at < line.size() && !core::IsBlank(line[at])) ++at;
+    words.emplace_back(line.substr(start, at - start));
+  }
   return words;
 }
 
@@ -46,18 +53,6 @@ SetButtons ButtonsOf(const std::vector<std::string>& words, bool down) {
   if (which == "middle") return {down, false, false, true};
   if (which == "both") return {down, true, true};
   throw std::invalid_argument("buttons are left, right, middle or both, not \"" + which + "\"");
-}
-
-std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-std::string_view TrimLeft(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  return text;
 }
 
 }  // namespace
@@ -101,7 +96,7 @@ Script ParseScript(std::istream& in) {
   int number = 0;
   for (std::string raw; std::getline(in, raw);) {
     ++number;
-    const std::string_view line = TrimLeft(TrimRight(raw));
+    const std::string_view line = core::TrimBlanks(raw);
     if (line.empty() || line.front() == '#') continue;
     const std::vector<std::string> words = Words(line);
     const std::string& command = words[0];

@@ -13,6 +13,7 @@
 
 #include "arguments/command_line.h"
 #include "core/file_io.h"
+#include "core/text.h"
 #include "settings/options.h"
 #include "settings/sources.h"
 
@@ -30,18 +31,10 @@ std::optional<std::string> Variable(const char* name) {
   return std::string(value);
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// A value ends where " #" begins a comment.
+// A value ends where a blank and "#" begin a comment.
 std::string_view WithoutComment(std::string_view value) {
   for (size_t i = 1; i < value.size(); ++i) {
-    if (value[i] == '#' && (value[i - 1] == ' ' || value[i - 1] == '\t'))
-      return Trimmed(value.substr(0, i));
+    if (value[i] == '#' && core::IsBlank(value[i - 1])) return core::TrimBlanks(value.substr(0, i));
   }
   return value;
 }
@@ -144,7 +137,7 @@ void Layers::ApplyFileText(const std::string& path, std::string_view text, bool 
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = Trimmed(text.substr(start, end - start));
+    const std::string_view line = core::TrimBlanks(text.substr(start, end - start));
     start = end + 1;
     ++number;
     if (line.empty() || line.front() == '#') continue;
@@ -156,8 +149,8 @@ void Layers::ApplyFileText(const std::string& path, std::string_view text, bool 
       warn("not a \"key = value\" line");
       continue;
     }
-    const std::string_view key = Trimmed(line.substr(0, equals));
-    const std::string_view value = WithoutComment(Trimmed(line.substr(equals + 1)));
+    const std::string_view key = core::TrimBlanks(line.substr(0, equals));
+    const std::string_view value = WithoutComment(core::TrimBlanks(line.substr(equals + 1)));
     const std::string shownKey = "'" + arguments::Printable(key) + "'";
     if (key == "lock") {
       if (!system) {
@@ -167,7 +160,7 @@ void Layers::ApplyFileText(const std::string& path, std::string_view text, bool 
       std::string_view names = value;
       while (!names.empty()) {
         const size_t comma = std::min(names.find(','), names.size());
-        const std::string_view name = Trimmed(names.substr(0, comma));
+        const std::string_view name = core::TrimBlanks(names.substr(0, comma));
         names.remove_prefix(std::min(comma + 1, names.size()));
         const Option* option = FindOption(name);
         if (option && !std::holds_alternative<Action>(option->field)) {

@@ -3,10 +3,12 @@
 // never holds up the program.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,7 @@ using shell::page_roles::kPicturePage;
 using program_test::DrawBox;
 using program_test::DrawBoxAndLeave;
 using program_test::kFeedbackMs;
+using program_test::MoveLine;
 using shell::Control;
 
 constexpr At kFilledBoxButton = controls::ControlPoint(Control::FilledRectangle);
@@ -405,6 +408,132 @@ TEST(RecoveryRun, ASavedPictureDrawnOnAgainIsKept) {
   ASSERT_TRUE(copy);
   EXPECT_TRUE(copy->changed);
   EXPECT_EQ(copy->name, "CAT");
+}
+
+// --- Two windows of one user at once --------------------------------------------------------
+
+// The first window: quortel-replay in a folder of its own keeping its picture in `state`. It
+// draws the box DrawBoxAndLeave draws, shows it ("drawn.png"), then stays open for a virtual
+// day, until the test ends it as a logout would.
+class FirstWindow {
+ public:
+  explicit FirstWindow(const fs::path& state) : state_(state) {
+    program_test::WriteOneColourPicture(folder_.Path(), "MORVIX", program_test::kSplashColour);
+    program_test::WriteOneColourPicture(folder_.Path(), "QUORTEL", program_test::kTitleColour);
+    std::string script = "wait 8500\nkey <Enter>\nwait 2500\n" + MoveLine(kFilledBoxButton) +
+                         "press left\nwait 100\nrelease left\nwait 800\nmove 40 40\npress left\n";
+    for (int i = 1; i <= 10; ++i) script += "wait 20\n" + MoveLine({40 + 5 * i, 40 + 4 * i});
+    script +=
+        "wait 20\nrelease left\nwait 300\nmove 60 60\npress right\nwait 100\n"
+        "release right\nwait 500\nshot drawn.png\nwait 86400000\n";
+    std::ofstream(folder_.Path() / "script.txt") << script;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (::chdir(folder_.Path().c_str()) == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::execl(QUORTEL_REPLAY_BINARY, "quortel-replay", "--state-dir", state.c_str(), "script.txt",
+                static_cast<char*>(nullptr));
+      }
+      ::_exit(127);
+    }
+  }
+  ~FirstWindow() { End(); }
+
+  // The box on show and its copy written.
+  bool Drawn() const {
+    for (int tries = 0; tries < 1200; ++tries) {
+      if (fs::exists(folder_.Path() / "drawn.png") &&
+          fs::exists(state_ / program::RecoveryFolder::kFileName))
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // Killed: nothing more is written.
+  void End() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  fs::path state_;
+  ScopedTempFolder folder_{"quortel-first-window"};
+  pid_t pid_ = -1;
+};
+
+// Recovery on in `state` for as long as it lives, as a second program's start has it.
+struct SecondWindow {
+  explicit SecondWindow(const fs::path& state) { program::EnableRecovery(state); }
+  ~SecondWindow() { program::DisableRecovery(); }
+};
+
+TEST(RecoveryRun, ASecondWindowLeavesTheFirstWindowsPictureAlone) {
+  display::Page drawn;
+  {
+    Session s;
+    s.Start();
+    DrawBoxAndLeave(s);
+    ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
+    drawn = PicturePage();
+  }
+  const struct {
+    const char* what;
+    void (*act)(Session&);
+    replay::RunEnd end;
+    int seen;       // at (60, 60) of the second window's picture: its own, never the first's
+    bool keepsOwn;  // the second window keeps a copy of its own too
+  } cases[] = {
+      {"QUIT", [](Session& s) { s.Click(kQuitButton).Wait(3000); }, replay::RunEnd::ProgramEnded,
+       15, false},
+      // As a picture opened from the file manager is: LOAD of its name.
+      {"another picture opened",
+       [](Session& s) { s.Click(kLoadButton).Wait(500).Type("DOG<Enter>").Wait(3000); },
+       replay::RunEnd::ScriptOver, 4, false},
+      {"a picture of its own drawn, the window closed",
+       [](Session& s) {
+         s.Click(kFilledBoxButton).Wait(kFeedbackMs);
+         s.Drag({150, 150}, {200, 190}).Wait(300);
+       },
+       replay::RunEnd::ScriptOver, 15, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedTempFolder state("quortel-state");
+    FirstWindow first(state.Path());
+    ASSERT_TRUE(first.Drawn());
+    {
+      const SecondWindow second(state.Path());
+      Session s;
+      program_test::WriteOneColourPicture(s.Folder(), "DOG", 4);
+      for (int k = 0; k < 4; ++k)
+        fs::rename(s.Folder() / ("DOG" + std::to_string(k) + ".ART"),
+                   s.Folder() / ("DOG" + std::to_string(k) + ".GRA"));
+      s.Start();
+      c.act(s);
+      ASSERT_EQ(s.Run().end, c.end) << s.Outcome().message;
+      EXPECT_EQ(Session::Pixel(kPicturePage, 60, 60), c.seen);
+    }
+    // The first window's copy is still there while it runs, and after it is killed.
+    const std::optional<RecoveryCopy> kept = program::RecoveryFolder(state.Path()).Read();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(program::WorthRecovering(*kept));
+    first.End();
+    // Each start puts back the newest copy no window holds: the second window's own where it
+    // kept one, then the first window's. Each QUIT lets its own go.
+    for (int start = 0; start < (c.keepsOwn ? 2 : 1); ++start) {
+      const SecondWindow next(state.Path());
+      Session s;
+      s.Start().Click(kQuitButton).Wait(3000);
+      ASSERT_EQ(s.Run().end, replay::RunEnd::ProgramEnded);
+      const bool firstsBack = !c.keepsOwn || start == 1;
+      EXPECT_EQ(PicturePage() == drawn, firstsBack) << start;
+      EXPECT_EQ(Session::Pixel(kPicturePage, 170, 170) == 15, firstsBack) << start;
+    }
+    EXPECT_TRUE(fs::is_empty(state.Path()));
+  }
 }
 
 TEST(RecoveryRun, TheReplayKeepsNothingUnlessAskedTo) {
