@@ -152,11 +152,19 @@ std::string FreeNameAside(const std::string& target) {
 // in the folder, made for the turn and removed after it: no one else can open it to hold it.
 // Where it cannot be made (a folder we may not write, a name taken by another user) they go
 // on unlocked, as nothing of ours can be in the way there. A turn not had within 2 s is given
-// up: nobody makes the program wait.
+// up: nobody makes the program wait. Once given up in a folder, later turns there are not
+// waited for until one is had again, so a start with its intro pictures waits but once.
 class FolderLock {
  public:
-  FolderLock() : name_(".quortel-lock." + std::to_string(::geteuid())) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  FolderLock()
+      : name_(".quortel-lock." + std::to_string(::geteuid())),
+        folder_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    struct stat folder {};
+    if (folder_ >= 0) ::fstat(folder_, &folder);
+    static std::optional<std::pair<dev_t, ino_t>> givenUp;
+    const std::pair<dev_t, ino_t> here{folder.st_dev, folder.st_ino};
+    const auto deadline = std::chrono::steady_clock::now() +
+                          (givenUp == here ? std::chrono::seconds(0) : std::chrono::seconds(2));
     for (;;) {
       const int fd = ::open(
           name_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
@@ -175,6 +183,7 @@ class FolderLock {
         if (std::chrono::steady_clock::now() >= deadline) {
           ::close(fd);
           timedOut_ = true;
+          givenUp = here;
           return;
         }
         ::usleep(10000);
@@ -188,8 +197,13 @@ class FolderLock {
         break;
       }
       ::close(fd);
+      if (std::chrono::steady_clock::now() >= deadline) {
+        timedOut_ = true;
+        givenUp = here;
+        return;
+      }
     }
-    folder_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (givenUp == here) givenUp.reset();
   }
   ~FolderLock() {
     if (locked_) ::unlink(name_.c_str());
@@ -210,8 +224,8 @@ class FolderLock {
 
  private:
   std::string name_;
+  int folder_;
   int fd_ = -1;
-  int folder_ = -1;
   bool locked_ = false;
   bool timedOut_ = false;
 };
