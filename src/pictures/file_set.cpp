@@ -449,15 +449,15 @@ void Finish(const FolderLock& lock, const std::string& record, const std::vector
   if (Step(FileSetStep::Record, [&] { return ::unlink(record.c_str()) == 0; })) lock.Sync();
 }
 
-// Puts the old set back: each old file moved aside returns, a file the set made new is
-// removed, and only then the temporaries, so a kill on the way leaves this to do again.
+// Puts the old set back: each old file moved aside returns (a plain file only), a file the set
+// made new is removed, and only then the temporaries, so a kill on the way leaves this to do
+// again.
 void PutBack(const FolderLock& lock, const std::string& record, const std::vector<Renamed>& files) {
   for (const Renamed& file : files) {
     if (!file.aside.empty()) {
       struct stat info;
       if (::lstat(file.aside.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
-          core::Fail(core::kPathFileAccessError);
+        if (!S_ISREG(info.st_mode)) core::Fail(core::kPathFileAccessError);
         Rename(FileSetStep::Restore, file.aside, file.target);
       }
     } else if (!Exists(file.temporary) && Owned(file.target)) {
@@ -577,7 +577,10 @@ void SaveFileSet(std::span<const FileToSave> files) {
   for (Renamed& file : renamed) {
     CheckReplaceable(file.target);
     CheckStickyRule(folder, file.target);
-    if (Exists(file.target)) file.aside = FreeNameAside(file.target);
+    // A link in the way is replaced, as ever, and not kept: only plain files are put back.
+    struct stat info;
+    if (::lstat(file.target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      file.aside = FreeNameAside(file.target);
   }
   const std::string record = PlaceRecord(lock, first, renamed);
   // From here on the record speaks for the temporaries.
