@@ -97,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::error_code ignored;
   std::filesystem::remove_all(WorkDirectory(), ignored);
-  if (::mkdir(WorkDirectory().c_str(), 0700) != 0 || ::chdir(WorkDirectory().c_str()) != 0)
-    Fault();
+  if (::mkdir(WorkDirectory().c_str(), 0700) != 0 || ::chdir(WorkDirectory().c_str()) != 0) Fault();
   for (int k = 0; k < 4; ++k) {
     Write(Plane(k), "old " + std::to_string(k));
     Write(NewOf(k), "new " + std::to_string(k));
