@@ -62,13 +62,12 @@ command_script save_cat.txt "${SAVE[@]}" CAT
 command_script load_cat.txt "${LOAD[@]}" CAT
 command_script save_victim.txt "${SAVE[@]}" VICTIM
 
-problem=
-
 # --- Running as a user ----------------------------------------------------------------------
 # Runs a command as USER in DIR with UMASK, at most 20 s. Usage: as USER DIR UMASK COMMAND...
 as() {
   local user=$1 dir=$2 mask=$3
   shift 3
+  # shellcheck disable=SC2016 # the inner shell expands them
   (cd "$dir" && HOME="$work" timeout -k 2 20 setpriv --reuid="$user" --regid="$class" \
     --init-groups -- sh -c 'umask "$0"; exec "$@"' "$mask" "$@")
 }
@@ -115,6 +114,7 @@ plant_record() {  # USER FILE TEMPORARY TARGET [TEMPORARY TARGET]...
   as "$user" "$work" 022 cp "$work/record" "$file"
 }
 # A file of USER's with TEXT in it.
+# shellcheck disable=SC2016 # the inner shell expands them
 plant() { as "$1" "$work" 022 sh -c 'printf "%s" "$1" >"$0"' "$2" "$3"; }
 
 # What is in a folder: every name with its owner, inode and checksum.
@@ -123,6 +123,8 @@ snapshot() {
     'if [ -f "$0" ] && [ ! -L "$0" ]; then md5sum <"$0"; else echo -; fi' {} \; | sort)
 }
 
+# What went wrong in the row being run, or nothing.
+problem=
 check() {  # WHAT CONDITION...
   local what=$1
   shift
@@ -228,7 +230,7 @@ row_group_share_same_name() {
 # and preview go on at once. A lock A's own other program keeps is waited for at most 2 s:
 # SAVE then beeps, LOAD still loads.
 row_lock_held() {
-  local dir own start took
+  local dir own lock start took
   dir=$(folder lock_share root 1777)
   plant "$child_b" "$dir/.quortel-lock.$(uid "$child_a")" ""
   as "$child_b" "$dir" 022 chmod 666 ".quortel-lock.$(uid "$child_a")"
@@ -249,7 +251,7 @@ row_lock_held() {
   own=$(folder lock_own "$child_a" 700)
   play "$child_a" "$own" save_cat.txt
   hold "$child_a" "$own" ".quortel-lock.$(uid "$child_a")"
-  local lock="$own/.quortel-lock.$(uid "$child_a")"
+  lock="$own/.quortel-lock.$(uid "$child_a")"
   until [ -e "$lock" ] && ! flock -n -x "$lock" true; do sleep 0.1; done
   start=$(date +%s)
   play "$child_a" "$own" load_cat.txt
