@@ -298,6 +298,27 @@ TEST_F(FileSetTest, AFailedSaveOfANewNameLeavesNothing) {
   }
 }
 
+// What another user leaves (here a killed save's files, handed to another user id, the lock
+// file among them) is neither acted on nor removed, and keeps no SAVE or LOAD of the name from
+// working. Needs root, to give files away.
+TEST_F(FileSetTest, AnotherUsersLeftoversAreLeftAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+  KillSaveAt(kFirstRename);
+  const std::vector<std::string> theirs = Hidden();
+  ASSERT_GT(theirs.size(), 5u);
+  for (const std::string& name : theirs) ASSERT_EQ(::lchown(name.c_str(), 4242, 4242), 0) << name;
+  std::set<std::string> expected = kCatFiles;
+  expected.insert(theirs.begin(), theirs.end());
+  RecoverFileSets();
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(Picture(), "old");
+  LoadPlanePicture("CAT", ".GRA");
+  FillPage0(51);
+  SavePlanePicture("CAT", ".GRA");
+  EXPECT_EQ(Picture(), "new");
+  EXPECT_EQ(Entries(), expected);
+}
+
 // A private picture stays private; a new one is made as any new file.
 TEST_F(FileSetTest, ModesAreKept) {
   for (const mode_t mode : {0600, 0640, 0664, 0604}) {
