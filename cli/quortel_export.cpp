@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
 
   // Page 0 starts black, as LOAD clears it, for a plane file shorter than a plane.
   try {
-    pictures::LoadPlanePicture(args.name, pictures::kPictureExtension);
+    pictures::PreviewPlanePicture(args.name, pictures::kPictureExtension);
   } catch (const core::Failure& failure) {
     return exchange::Refuse(kProgram,
                             "cannot read the picture " + args.name + ": " + failure.Described());

@@ -52,30 +52,38 @@ void SavePlanePicture(std::string_view base, std::string_view extension);
 // cut short left is settled (never a half-saved set); a short file replaces only the start of
 // its plane. A failure stops there: earlier planes stay loaded.
 void LoadPlanePicture(std::string_view base, std::string_view extension);
+// The same for a preview, which never writes in the folder: the files are read as they stand.
+void PreviewPlanePicture(std::string_view base, std::string_view extension);
 
 // --- Building blocks ---------------------------------------------------------------------
 // Several files written as one set, whole or not at all even across a crash: each goes to a
-// temporary file beside it, flushed; then a hidden commit record naming them is put in place,
-// the temporaries are renamed over the old files and the record is removed. A failure before
-// the record leaves the old files as they were; once it is there, the new set is finished now
-// or by the next recovery. A new file keeps the mode of the one it replaces.
+// temporary file beside it, flushed; then a hidden commit record naming them is written, each
+// old file is renamed aside and its temporary over it, and the old files and the record are
+// removed. A save that fails leaves the old files as they were (put back where it had begun
+// renaming, now or by the next recovery); a killed one leaves the old set or, once all were in
+// place, the new one. A new file keeps the mode of the one it replaces. The set is a file
+// and, for plane 0 of a picture (CAT0.GRA), the picture's other three. In a shared folder a
+// save the kernel would refuse part way (another user's file in a sticky folder) fails first.
 struct FileToSave {
   std::string name;
   std::span<const uint8_t> bytes;  // the whole file
 };
 void SaveFileSet(std::span<const FileToSave> files);
 
-// What a set save cut short left for these names (the first one names the record): a
-// complete record is rolled forward, temporaries without one are removed. Fails with a file
-// error when a recorded set cannot be finished; its files are then no set to be read.
+// What a set save cut short left for these names (the first one names the record): the old
+// set is put back unless all the new one is in place, temporaries without a record are
+// removed. Only the running user's own records and temporaries are looked at; another user's
+// are left as they are. Fails with a file error when a recorded set cannot be settled; its
+// files are then no set to be read. Where another program of ours keeps the folder more than
+// 2 s it is left to that one.
 void RecoverFileSet(std::span<const std::string> names);
 // The same for every set in the current directory, as at start-up. Never fails: a set that
-// cannot be finished is left for its next SAVE or LOAD.
+// cannot be settled is left for its next SAVE or LOAD.
 void RecoverFileSets();
 
-// For tests: asked before each step of a set save or recovery; a non-zero error number makes
-// that step fail with it. An empty function ends the faults.
-enum class FileSetStep { Write, Record, Rename };
+// For tests: asked before each step of a set save or recovery (Restore: an old file put back);
+// a non-zero error number makes that step fail with it. An empty function ends the faults.
+enum class FileSetStep { Write, Record, Rename, Restore };
 void SetFileSetFault(std::function<int(FileSetStep)> fault);
 
 // Names come from the user: only a plain file name in the current directory is taken (no

@@ -46,9 +46,9 @@ void SavePlanePicture(std::string_view base, std::string_view extension) {
   SaveFileSet(files);
 }
 
-void LoadPlanePicture(std::string_view base, std::string_view extension) {
-  const auto names = PictureFileNames(base, extension);
-  RecoverFileSet(names);
+namespace {
+
+void ReadPlanes(const std::array<std::string, display::kPlaneCount>& names) {
   for (int k = 0; k < display::kPlaneCount; ++k) {
     const std::vector<uint8_t> data = LoadPlaneFile(names[k]);
     // A short file replaces the start of its plane; the rest keeps what it had.
@@ -56,6 +56,18 @@ void LoadPlanePicture(std::string_view base, std::string_view extension) {
     std::copy(data.begin(), data.end(), plane.begin());
     display::WritePagePlane(0, k, plane);
   }
+}
+
+}  // namespace
+
+void LoadPlanePicture(std::string_view base, std::string_view extension) {
+  const auto names = PictureFileNames(base, extension);
+  RecoverFileSet(names);
+  ReadPlanes(names);
+}
+
+void PreviewPlanePicture(std::string_view base, std::string_view extension) {
+  ReadPlanes(PictureFileNames(base, extension));
 }
 
 }  // namespace pictures

@@ -60,4 +60,11 @@ if(TARGET quortel-paint)
                            ENVIRONMENT QUORTEL_E2E_CONTROLS=${QUORTEL_E2E_CONTROLS})
     endforeach()
   endif()
+  # A pictures folder shared by several real users (made for the test; needs root).
+  add_test(NAME e2e_shared_folder
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/shared_folder.sh
+                   $<TARGET_FILE:quortel-replay> $<TARGET_FILE:quortel-export>
+                   $<TARGET_FILE:quortel-thumbnail> ${QUORTEL_PICTURES_DIR})
+  set_tests_properties(e2e_shared_folder PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL ON
+                       ENVIRONMENT QUORTEL_E2E_CONTROLS=${QUORTEL_E2E_CONTROLS})
 endif()

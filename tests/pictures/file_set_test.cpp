@@ -22,38 +22,63 @@ using namespace pictures;
 namespace {
 
 const std::set<std::string> kCatFiles{"CAT0.GRA", "CAT1.GRA", "CAT2.GRA", "CAT3.GRA"};
-const std::string kRecord = ".CAT0.GRA.commit";
+const std::string kRecord = ".CAT0.GRA.commit";  // as the previous version named it
 
 std::string CatFile(int k) { return "CAT" + std::to_string(k) + ".GRA"; }
 
 // Fails the nth step of a save or recovery from now on (counting every kind), with EIO; only
-// that one, or every one after it too. Ends with the scope.
+// that one, or every one after it too, putting old files back among them unless `restores`
+// is false. Ends with the scope.
 class ScopedFault {
  public:
-  ScopedFault(int nth, bool onwards) {
+  ScopedFault(int nth, bool onwards, bool restores = true) {
     auto count = std::make_shared<int>(0);
-    SetFileSetFault([=](FileSetStep) { return ++*count == nth || (onwards && *count > nth) ? EIO : 0; });
+    SetFileSetFault([=](FileSetStep step) {
+      const bool hit = ++*count == nth || (onwards && *count > nth);
+      return hit && (restores || step != FileSetStep::Restore) ? EIO : 0;
+    });
   }
   ~ScopedFault() { SetFileSetFault({}); }
   ScopedFault(const ScopedFault&) = delete;
   ScopedFault& operator=(const ScopedFault&) = delete;
 };
 
-// The steps of saving four files: each temporary written, the record's temporary written, the
-// record put in place, the four renames.
+// The steps of saving four files over four old ones: each temporary written, the record
+// written and placed, each old file moved aside and its temporary put in its place, the
+// record removed (a failure there leaves the new set saved).
 struct StepCase {
   int nth;
   const char* what;
-  int code;  // of the save failing there
+  int code;  // of the save failing there; 0 when it does not fail
 };
 const StepCase kSaveSteps[] = {
-    {1, "writing plane 0", core::kDiskFull},       {2, "writing plane 1", core::kDiskFull},
-    {3, "writing plane 2", core::kDiskFull},       {4, "writing plane 3", core::kDiskFull},
-    {5, "writing the record", core::kDiskFull},    {6, "placing the record", core::kPathFileAccessError},
-    {7, "renaming plane 0", core::kPathFileAccessError}, {8, "renaming plane 1", core::kPathFileAccessError},
-    {9, "renaming plane 2", core::kPathFileAccessError}, {10, "renaming plane 3", core::kPathFileAccessError},
+    {1, "writing plane 0", core::kDiskFull},
+    {2, "writing plane 1", core::kDiskFull},
+    {3, "writing plane 2", core::kDiskFull},
+    {4, "writing plane 3", core::kDiskFull},
+    {5, "writing the record", core::kDiskFull},
+    {6, "placing the record", core::kPathFileAccessError},
+    {7, "moving old plane 0 aside", core::kPathFileAccessError},
+    {8, "renaming plane 0", core::kPathFileAccessError},
+    {9, "moving old plane 1 aside", core::kPathFileAccessError},
+    {10, "renaming plane 1", core::kPathFileAccessError},
+    {11, "moving old plane 2 aside", core::kPathFileAccessError},
+    {12, "renaming plane 2", core::kPathFileAccessError},
+    {13, "moving old plane 3 aside", core::kPathFileAccessError},
+    {14, "renaming plane 3", core::kPathFileAccessError},
+    {15, "removing the record", 0},
 };
 constexpr int kFirstRename = 7;
+constexpr int kRecordRemoval = 15;
+
+// The FNV-1a checksum line the previous version ended its records with.
+std::string PreviousChecksum(const std::string& bytes) {
+  unsigned long long hash = 0xcbf29ce484222325ull;
+  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  char sum[18];
+  std::snprintf(sum, sizeof sum, "%016llx\n", hash);
+  return sum;
+}
 
 }  // namespace
 
@@ -74,16 +99,30 @@ class FileSetTest : public PictureDirTest {
 
   // Each case starts again from the old files and the new picture.
   void Restart() {
-    for (int k = 0; k < 4; ++k) WriteFile(CatFile(k), old_[k]);
     for (const std::string& name : Hidden()) std::filesystem::remove(name);
+    for (int k = 0; k < 4; ++k) WriteFile(CatFile(k), old_[k]);
     FillPage0(51);
   }
 
-  // A save of the new picture stopped for good at its first rename: the record and the four
-  // temporaries are on disk, the old files untouched.
-  void LeaveCommittedSave() {
-    const ScopedFault fault(kFirstRename, true);
-    ExpectFailure(core::kPathFileAccessError, [] { SavePlanePicture("CAT", ".GRA"); });
+  // What a save of the new picture killed at its nth step leaves on disk.
+  static void KillSaveAt(int nth) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int count = 0;
+      SetFileSetFault([&](FileSetStep) {
+        if (++count == nth) ::_exit(0);
+        return 0;
+      });
+      try {
+        SavePlanePicture("CAT", ".GRA");
+      } catch (const core::Failure&) {
+      }
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the save never reached step " << nth;
   }
 
   static std::vector<std::string> Hidden() {
@@ -91,6 +130,13 @@ class FileSetTest : public PictureDirTest {
     for (const std::string& name : Entries())
       if (name[0] == '.') names.push_back(name);
     return names;
+  }
+
+  // The commit record in the folder; empty when there is none.
+  static std::string Record() {
+    for (const std::string& name : Hidden())
+      if (name.ends_with(".commit")) return name;
+    return "";
   }
 
   // Which whole picture the four files hold: "old", "new", or "mixed".
@@ -108,45 +154,38 @@ class FileSetTest : public PictureDirTest {
   Bytes new_[4];
 };
 
-// What a save cut short left, and what recovery at start and before a LOAD makes of it.
-TEST_F(FileSetTest, RecoveryFinishesACompleteRecordAndDropsTheRest) {
+// What a save cut short left, and what recovery at start and before a LOAD makes of it: the
+// old picture unless the new one was all in place.
+TEST_F(FileSetTest, RecoveryPutsBackAnUnfinishedSetAndFinishesAWholeOne) {
   struct Case {
     const char* what;
     std::function<void()> leave;
     const char* picture;  // after recovery
   };
-  const auto damageRecord = [this](size_t keep, bool flip) {
-    return [=, this] {
-      LeaveCommittedSave();
-      Bytes record = ReadFile(kRecord);
+  const auto damageRecord = [](size_t keep, bool flip) {
+    return [=] {
+      KillSaveAt(kFirstRename);
+      const std::string name = Record();
+      Bytes record = ReadFile(name);
       if (flip) record[record.size() / 2] ^= 0x20;
       record.resize(std::min(keep, record.size()));
-      WriteFile(kRecord, record);
+      WriteFile(name, record);
     };
   };
   const Case cases[] = {
-      {"a complete record, no rename done", [this] { LeaveCommittedSave(); }, "new"},
-      {"a complete record, two renames done",
-       [] {
-         const ScopedFault fault(kFirstRename + 2, true);
-         ExpectFailure(core::kPathFileAccessError, [] { SavePlanePicture("CAT", ".GRA"); });
-       },
-       "new"},
-      {"a complete record, every rename done",
-       [this] {
-         LeaveCommittedSave();
-         const Bytes record = ReadFile(kRecord);
-         RecoverFileSets();
-         WriteFile(kRecord, record);
-       },
-       "new"},
+      {"killed with the record placed, nothing renamed", [] { KillSaveAt(kFirstRename); }, "old"},
+      {"killed with an old plane moved aside", [] { KillSaveAt(kFirstRename + 1); }, "old"},
+      {"killed with two planes renamed", [] { KillSaveAt(kFirstRename + 4); }, "old"},
+      {"killed with the last old plane aside", [] { KillSaveAt(kRecordRemoval - 1); }, "old"},
+      {"killed with every plane in place", [] { KillSaveAt(kRecordRemoval); }, "new"},
+      {"killed writing the record", [] { KillSaveAt(kFirstRename - 2); }, "old"},
       {"a record cut short", damageRecord(40, false), "old"},
       {"an empty record", damageRecord(0, false), "old"},
       {"a record with a changed byte", damageRecord(SIZE_MAX, true), "old"},
       {"temporaries without a record",
-       [this] {
-         LeaveCommittedSave();
-         std::filesystem::remove(kRecord);
+       [] {
+         KillSaveAt(kFirstRename);
+         std::filesystem::remove(Record());
        },
        "old"},
       {"temporaries of earlier runs",
@@ -156,6 +195,20 @@ TEST_F(FileSetTest, RecoveryFinishesACompleteRecordAndDropsTheRest) {
          WriteFile(".CAT0.GRA.commit.00000000000000aa", Bytes(10, 1));
        },
        "old"},
+      // A save the previous version had committed when it was killed is finished as it would
+      // have: an upgrade keeps the picture it was saving.
+      {"the previous version's record",
+       [] {
+         KillSaveAt(kFirstRename);
+         std::filesystem::remove(Record());
+         std::string body = "QUORTEL FILE SET 1\n4\n";
+         for (const std::string& name : Hidden())
+           if (name.starts_with(".CAT") && name.size() == 26)  // .CAT0.GRA. and 16 hex digits
+             body += name + '\0' + name.substr(1, 8) + '\0';
+         body += PreviousChecksum(body);
+         WriteFile(kRecord, Bytes(body.begin(), body.end()));
+       },
+       "new"},
   };
   const std::set<std::string> others{"DOG0.GRA", ".hidden", ".CAT0.GRA.old", ".CAT0.GRA.01234"};
   for (const bool atStart : {true, false}) {
@@ -191,38 +244,79 @@ TEST_F(FileSetTest, RecoveryOfOneNameLeavesOtherNames) {
   EXPECT_EQ(Entries(), kCatFiles);
 }
 
-// A step that fails once or for good. Before the record the save fails and the old picture
-// stays. After it a step failing once is tried again at once and the new picture is in place;
-// one failing for good fails the save with the set half renamed, LOAD refuses it rather than
-// show a mix, and the next start finishes it.
-TEST_F(FileSetTest, AFailingStepLeavesOneWholePicture) {
-  for (const bool forGood : {false, true}) {
+// A step that fails once or for good. A step failing once is tried again at once and the new
+// picture is in place. One failing for good fails the save, and a failed save leaves the old
+// picture, at once and after any start, even when every rename from some point on fails. Where
+// the old files cannot be put back either, the record stays, LOAD refuses the set rather than
+// show a mix, and the next start puts the old picture back.
+TEST_F(FileSetTest, AFailingSaveLeavesTheOldPicture) {
+  enum class How { Once, ForGood, RestoresToo };
+  for (const How how : {How::Once, How::ForGood, How::RestoresToo}) {
     for (const StepCase& c : kSaveSteps) {
-      SCOPED_TRACE(std::string(c.what) + (forGood ? " for good" : " once"));
+      const char* const hows[] = {" once", " for good", " for good, putting back too"};
+      SCOPED_TRACE(std::string(c.what) + hows[static_cast<int>(how)]);
       Restart();
-      const bool committed = c.nth >= kFirstRename;
+      const bool saved = c.code == 0 || (c.nth >= kFirstRename && how == How::Once);
+      const bool stuck = !saved && how == How::RestoresToo && c.nth > kFirstRename;
       {
-        const ScopedFault fault(c.nth, forGood);
-        if (committed && !forGood) {
+        const ScopedFault fault(c.nth, how != How::Once, how == How::RestoresToo);
+        if (saved) {
           SavePlanePicture("CAT", ".GRA");
         } else {
           ExpectFailure(c.code, [] { SavePlanePicture("CAT", ".GRA"); });
         }
-        if (committed && forGood) {
-          EXPECT_TRUE(Entries().contains(kRecord));
+        if (stuck) {
+          EXPECT_NE(Record(), "");
           FillPage0(53);
           const display::Page before = display::State().pages[0];
           ExpectFailure(core::kPathFileAccessError, [] { LoadPlanePicture("CAT", ".GRA"); });
           EXPECT_TRUE(display::State().pages[0] == before);
-          RecoverFileSets();  // a start that cannot finish it either keeps it
-          EXPECT_TRUE(Entries().contains(kRecord));
+          RecoverFileSets();  // a start that cannot put it back either keeps it
+          EXPECT_NE(Record(), "");
+        } else if (!saved) {
+          EXPECT_EQ(Picture(), "old");
+          EXPECT_EQ(Entries(), kCatFiles);
         }
       }
       RecoverFileSets();
-      EXPECT_EQ(Picture(), committed ? "new" : "old");
+      EXPECT_EQ(Picture(), saved ? "new" : "old");
       EXPECT_EQ(Entries(), kCatFiles);
     }
   }
+}
+
+// A new picture's files come and go together too: a failed save of a name never saved leaves
+// nothing of it.
+TEST_F(FileSetTest, AFailedSaveOfANewNameLeavesNothing) {
+  for (const int nth : {kFirstRename, kFirstRename + 2}) {
+    SCOPED_TRACE(nth);
+    {
+      const ScopedFault fault(nth, true, false);
+      ExpectFailure(core::kPathFileAccessError, [] { SavePlanePicture("DOG", ".GRA"); });
+    }
+    EXPECT_EQ(Entries(), kCatFiles);
+  }
+}
+
+// What another user leaves (here a killed save's files, handed to another user id, the lock
+// file among them) is neither acted on nor removed, and keeps no SAVE or LOAD of the name from
+// working. Needs root, to give files away.
+TEST_F(FileSetTest, AnotherUsersLeftoversAreLeftAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+  KillSaveAt(kFirstRename);
+  const std::vector<std::string> theirs = Hidden();
+  ASSERT_GT(theirs.size(), 5u);
+  for (const std::string& name : theirs) ASSERT_EQ(::lchown(name.c_str(), 4242, 4242), 0) << name;
+  std::set<std::string> expected = kCatFiles;
+  expected.insert(theirs.begin(), theirs.end());
+  RecoverFileSets();
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(Picture(), "old");
+  LoadPlanePicture("CAT", ".GRA");
+  FillPage0(51);
+  SavePlanePicture("CAT", ".GRA");
+  EXPECT_EQ(Picture(), "new");
+  EXPECT_EQ(Entries(), expected);
 }
 
 // A private picture stays private; a new one is made as any new file.
@@ -333,9 +427,10 @@ TEST_P(KilledSavesTest, EachKillLeavesOneWholeSave) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     const std::set<std::string> left = Entries();
-    withRecord += left.contains(kRecord);
+    withRecord += std::any_of(left.begin(), left.end(),
+                              [](const std::string& name) { return name.ends_with(".commit"); });
     withTemporaries += std::any_of(left.begin(), left.end(), [](const std::string& name) {
-      return name[0] == '.' && name != kRecord;
+      return name[0] == '.' && !name.ends_with(".commit") && !name.starts_with(".quortel-lock");
     });
     RecoverFileSets();
     const long number = SaveNumber();

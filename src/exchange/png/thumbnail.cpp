@@ -39,7 +39,7 @@ bool WriteThumbnail(const std::string& input, int size, const std::string& outpu
       picture->folder,
       [&] {
         try {
-          pictures::LoadPlanePicture(picture->name, extension);
+          pictures::PreviewPlanePicture(picture->name, extension);
           loaded = true;
         } catch (const core::Failure& failure) {
           error = "cannot read the picture " + picture->name + ": " + failure.Described();
