@@ -20,6 +20,7 @@ struct Entry {
 
 // The start-up jingle "L8MLO2CMSBP10GAO1L16GGO2L8CP1P1P1" as the player queues it (sounding
 // parts and articulation gaps), over and over.
+// clang-format off
 const std::vector<Entry> kJingle = {
     {262, 150}, {494, 112}, {0, 37},  {0, 120}, {392, 112}, {0, 37},   {440, 112}, {0, 37},
     {196, 55},  {0, 18},    {196, 55}, {0, 18}, {262, 112}, {0, 37},   {0, 1200},  {0, 1200},
@@ -48,6 +49,7 @@ class Looping : public machine::StepTimerHandler {
   int left_ = 0;
   int frequency_ = 0;
 };
+// clang-format on
 
 // A minute in device-sized buffers, per iteration; the counter is compute time / audio time.
 void RenderMinute(benchmark::State& state, const std::vector<Entry>& entries, const char* what) {

@@ -24,6 +24,7 @@ struct ButtonBox {
 
 // The parts of the main screen a click can land on. The buttons come first, in the order of
 // kButtonBoxes: the tool buttons row by row as the grid lies, then the commands.
+// clang-format off
 enum class Control : uint8_t {
   Line, Brush, CutAndStamp,
   Rectangle, FilledRectangle, Eraser,
@@ -32,6 +33,7 @@ enum class Control : uint8_t {
   Save, Load, New, Clear, Quit,
   Palette, NameField, PenSizePicker, BrushShapePicker,
 };
+// clang-format on
 
 inline constexpr int kDeskColour = 7;
 // Labels, names and messages: this colour on black cells.
@@ -195,14 +197,18 @@ struct PickerValue {
   int16_t setting;
 };
 
+// clang-format off
 inline constexpr std::array<PickerValue, 6> kPenSizeValues = {{
     {14, 0}, {10, 1}, {11, 2}, {9, 3}, {13, 4}, {12, 5},
 }};
+// clang-format on
 
+// clang-format off
 inline constexpr std::array<PickerValue, 12> kBrushShapeValues = {{
     {14, 1}, {10, 2}, {11, 3}, {9, 4}, {13, 5}, {12, 6},
     {6, 7}, {2, 8}, {3, 9}, {1, 10}, {5, 11}, {4, 12},
 }};
+// clang-format on
 
 // The one-pixel sample is too small to hit, so the grey right round it picks it as well.
 inline constexpr PickerValue kBrushDotSurroundValue = {7, 12};
@@ -212,13 +218,17 @@ inline constexpr ButtonBox kBrushDotSurround = {147, 167, 149, 169};
 inline constexpr std::string_view kMarkMacro = "C0H2R4G2U";
 
 // Tips of the marks, by PenSize 0-5 and by BrushShape 1-12 (index BrushShape - 1).
+// clang-format off
 inline constexpr std::array<display::Point, 6> kPenSizeMarks = {{
     {10, 135}, {16, 135}, {24, 135}, {32, 135}, {42, 135}, {52, 135},
 }};
+// clang-format on
+// clang-format off
 inline constexpr std::array<display::Point, 12> kBrushShapeMarks = {{
     {78, 135}, {93, 135}, {104, 135}, {120, 135}, {136, 135}, {148, 135},
     {78, 162}, {93, 162}, {106, 162}, {120, 162}, {133, 162}, {148, 162},
 }};
+// clang-format on
 
 // Strips that are cleared to the desk grey before the marks are drawn again.
 inline constexpr ButtonBox kPenSizeMarkStrip = {7, 130, 55, 135};

@@ -14,6 +14,7 @@ struct NamedKeyEntry {
   Key key;
 };
 
+// clang-format off
 inline constexpr NamedKeyEntry kNamedKeys[] = {
     {"Enter", CharacterKey(13)}, {"Backspace", CharacterKey(8)}, {"Esc", CharacterKey(27)},
     {"Tab", CharacterKey(9)},    {"Up", ScanKey(72)},            {"Down", ScanKey(80)},
@@ -25,6 +26,7 @@ inline constexpr NamedKeyEntry kNamedKeys[] = {
     {"F8", ScanKey(66)},         {"F9", ScanKey(67)},            {"F10", ScanKey(68)},
     {"F11", ScanKey(133)},       {"F12", ScanKey(134)},
 };
+// clang-format on
 
 // The key of a name in the table, nothing for another name.
 constexpr std::optional<Key> FindNamedKey(std::string_view name) {

@@ -13,6 +13,7 @@ struct KeyEntry {
   Key key;
 };
 
+// clang-format off
 constexpr KeyEntry kKeys[] = {
     {SDLK_RETURN, NamedKey("Enter")},       {SDLK_KP_ENTER, NamedKey("Enter")},
     {SDLK_BACKSPACE, NamedKey("Backspace")}, {SDLK_ESCAPE, NamedKey("Esc")},
@@ -29,15 +30,18 @@ constexpr KeyEntry kKeys[] = {
     {SDLK_F10, NamedKey("F10")},            {SDLK_F11, NamedKey("F11")},
     {SDLK_F12, NamedKey("F12")},
 };
+// clang-format on
 
 // With Num Lock off the keypad is a second set of cursor keys; with it on, its digits arrive
 // as text.
+// clang-format off
 constexpr KeyEntry kKeypadCursorKeys[] = {
     {SDLK_KP_7, NamedKey("Home")}, {SDLK_KP_8, NamedKey("Up")},     {SDLK_KP_9, NamedKey("PgUp")},
     {SDLK_KP_4, NamedKey("Left")}, {SDLK_KP_6, NamedKey("Right")},  {SDLK_KP_1, NamedKey("End")},
     {SDLK_KP_2, NamedKey("Down")}, {SDLK_KP_3, NamedKey("PgDn")},   {SDLK_KP_0, NamedKey("Ins")},
     {SDLK_KP_PERIOD, NamedKey("Del")},
 };
+// clang-format on
 
 }  // namespace
 
@@ -58,6 +62,7 @@ std::optional<PointerKey> PointerKeyOf(const SDL_Keysym& key) {
     SDL_Keycode sym;
     PointerKey key;
   };
+  // clang-format off
   static constexpr Entry kPointerKeys[] = {
       {SDLK_LEFT, PointerKey::kLeft},          {SDLK_KP_4, PointerKey::kLeft},
       {SDLK_RIGHT, PointerKey::kRight},        {SDLK_KP_6, PointerKey::kRight},
@@ -68,6 +73,7 @@ std::optional<PointerKey> PointerKeyOf(const SDL_Keysym& key) {
       {SDLK_SPACE, PointerKey::kLeftButton},   {SDLK_KP_5, PointerKey::kLeftButton},
       {SDLK_BACKSPACE, PointerKey::kRightButton}, {SDLK_KP_ENTER, PointerKey::kRightButton},
   };
+  // clang-format on
   for (const Entry& entry : kPointerKeys) {
     if (entry.sym == key.sym) return entry.key;
   }
