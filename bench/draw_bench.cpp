@@ -10,9 +10,9 @@
 namespace {
 
 void ReportNanosecondsPerPixel(benchmark::State& state, int64_t pixelsPerIteration) {
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * pixelsPerIteration),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * pixelsPerIteration),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 struct LineCase {
@@ -40,7 +40,8 @@ void BM_DrawLine1000(benchmark::State& state) {
   for (const auto& line : lines) pixels += PixelsOf(line);
   int colour = 1;
   for (auto _ : state) {
-    for (const auto& line : lines) display::DrawLine(line.a, line.b, colour, {}, display::LineKind::Line);
+    for (const auto& line : lines)
+      display::DrawLine(line.a, line.b, colour, {}, display::LineKind::Line);
     colour = colour % 15 + 1;
     benchmark::ClobberMemory();
   }
@@ -102,10 +103,9 @@ void BM_DrawEllipse100(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawEllipse100);
 
-const bool kRatios =
-    bench::AddRatio("DrawLine 1000 lines / byte loop, same pixel count", "BM_DrawLine1000",
-                    "BM_ByteLoopLines", 2.0) &&
-    bench::AddRatio("DrawEllipse radius 100 / byte loop, same pixel count", "BM_DrawEllipse100",
-                    "BM_ByteLoopEllipse", 2.5);
+const bool kRatios = bench::AddRatio("DrawLine 1000 lines / byte loop, same pixel count",
+                                     "BM_DrawLine1000", "BM_ByteLoopLines", 2.0) &&
+                     bench::AddRatio("DrawEllipse radius 100 / byte loop, same pixel count",
+                                     "BM_DrawEllipse100", "BM_ByteLoopEllipse", 2.5);
 
 }  // namespace

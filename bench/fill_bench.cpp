@@ -130,8 +130,8 @@ BENCHMARK(BM_CvFloodFillComb)->UseManualTime();
 const bool kRatios =
     bench::AddRatio("fill blank page / cv::floodFill", "BM_FillBlank/manual_time",
                     "BM_CvFloodFillBlank/manual_time", 0.5) &&
-    bench::AddRatio("fill ellipse around 200 boxes / cv::floodFill",
-                    "BM_FillCluttered/manual_time", "BM_CvFloodFillCluttered/manual_time", 1.0) &&
+    bench::AddRatio("fill ellipse around 200 boxes / cv::floodFill", "BM_FillCluttered/manual_time",
+                    "BM_CvFloodFillCluttered/manual_time", 1.0) &&
     bench::AddRatio("fill comb of 160 corridors / cv::floodFill", "BM_FillComb/manual_time",
                     "BM_CvFloodFillComb/manual_time", 0);
 

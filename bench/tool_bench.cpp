@@ -103,9 +103,9 @@ void BM_MemcpyPagesOfBandIteration(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPagesOfBandIteration);
 
-const bool kRatios = bench::AddRatio("line band iteration (PenSize 5) / memcpy pages",
-                                     "BM_LineToolBandIteration",
-                                     "BM_MemcpyPagesOfBandIteration", 2.0);
+const bool kRatios =
+    bench::AddRatio("line band iteration (PenSize 5) / memcpy pages", "BM_LineToolBandIteration",
+                    "BM_MemcpyPagesOfBandIteration", 2.0);
 
 // --- SeedFill against BoundaryFill ------------------------------------------------------------
 
@@ -168,8 +168,9 @@ void BoundaryFillOf(benchmark::State& state, FillScene scene) {
   PrepareFill(scene);
   for (auto _ : state) {
     display::CopyPage(kSavedPage, kWorkPage);
-    state.SetIterationTime(
-        SecondsOf([] { display::BoundaryFill({0, 0}, kFillColour, kDotColour); }));
+    state.SetIterationTime(SecondsOf([] {
+      display::BoundaryFill({0, 0}, kFillColour, kDotColour);
+    }));
     benchmark::ClobberMemory();
   }
   state.counters["pixels"] = CountColour(kFillColour);
@@ -196,8 +197,7 @@ BENCHMARK(BM_BoundaryFillSprayDots)->UseManualTime();
 const bool kFillRatios =
     bench::AddRatio("SeedFill blank page / BoundaryFill", "BM_SeedFillBlank/manual_time",
                     "BM_BoundaryFillBlank/manual_time", 5.0) &&
-    bench::AddRatio("SeedFill among spray dots / BoundaryFill",
-                    "BM_SeedFillSprayDots/manual_time", "BM_BoundaryFillSprayDots/manual_time",
-                    5.0);
+    bench::AddRatio("SeedFill among spray dots / BoundaryFill", "BM_SeedFillSprayDots/manual_time",
+                    "BM_BoundaryFillSprayDots/manual_time", 5.0);
 
 }  // namespace

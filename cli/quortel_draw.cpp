@@ -12,8 +12,8 @@
 #include "arguments/command_line.h"
 #include "arguments/option_table.h"
 #include "draw_script/draw_script.h"
-#include "exchange/png/page_png.h"
 #include "exchange/plane_output.h"
+#include "exchange/png/page_png.h"
 #include "machine/headless/headless_machine.h"
 
 namespace {
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
 
   machine::Install(std::make_unique<machine::HeadlessMachine>());
   if (const auto error = draw_script::RunDrawScript(*script, std::cout)) {
-    std::fprintf(stderr, "quortel-draw: %s:%d: %s\n", Printable(scriptPath).c_str(),
-                 error->line, Printable(error->message).c_str());
+    std::fprintf(stderr, "quortel-draw: %s:%d: %s\n", Printable(scriptPath).c_str(), error->line,
+                 Printable(error->message).c_str());
     return 1;
   }
   std::string message;

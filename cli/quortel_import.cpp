@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  if (!exchange::ReadPngOntoPage(args.operands[0], error))
-    return exchange::Refuse(kProgram, error);
+  if (!exchange::ReadPngOntoPage(args.operands[0], error)) return exchange::Refuse(kProgram, error);
   // The four files are replaced as one set: a failure leaves the old ones.
   try {
     pictures::SavePlanePicture(args.name, pictures::kPictureExtension);

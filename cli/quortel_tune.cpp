@@ -57,9 +57,9 @@ std::string WavHeader(uint64_t sampleCount, int rate) {
   std::string bytes = "RIFF";
   PutLittleEndian(bytes, 36 + dataBytes, 4);
   bytes += "WAVEfmt ";
-  PutLittleEndian(bytes, 16, 4);        // format chunk size
-  PutLittleEndian(bytes, 1, 2);         // PCM
-  PutLittleEndian(bytes, 1, 2);         // mono
+  PutLittleEndian(bytes, 16, 4);  // format chunk size
+  PutLittleEndian(bytes, 1, 2);   // PCM
+  PutLittleEndian(bytes, 1, 2);   // mono
   PutLittleEndian(bytes, rate, 4);
   PutLittleEndian(bytes, rate * 2, 4);  // bytes a second
   PutLittleEndian(bytes, 2, 2);         // bytes a frame

@@ -35,7 +35,8 @@ class Recorder : public machine::StepTimerHandler {
  public:
   machine::StepOutput OnStep() override {
     const machine::StepOutput out = sound::Player().OnStep();
-    if (out.started) played.push_back({out.started->frequency, out.started->steps, out.started->gap});
+    if (out.started)
+      played.push_back({out.started->frequency, out.started->steps, out.started->gap});
     return out;
   }
   std::vector<Played> played;

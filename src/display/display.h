@@ -20,7 +20,7 @@ inline constexpr int kPlaneCount = machine::kPlaneCount;
 inline constexpr int kRowBytes = machine::kRowBytes;
 inline constexpr int kPlaneBytes = machine::kPlaneBytes;    // bytes of a plane that hold pixels
 inline constexpr int kPlaneStride = machine::kPlaneStride;  // a plane's bytes, spare included
-inline constexpr int kNoColour = -1;       // "not given": the ForegroundColour is used
+inline constexpr int kNoColour = -1;  // "not given": the ForegroundColour is used
 
 using ColourIndex = int;
 using PageIndex = int;
@@ -157,7 +157,8 @@ void WithColourConstant(ColourIndex colour, F&& f) {
     (void)((colour == kColours ? (f(std::integral_constant<ColourIndex, kColours>{}), true)
                                : false) ||
            ...);
-  }(std::make_integer_sequence<ColourIndex, 16>{});
+  }
+  (std::make_integer_sequence<ColourIndex, 16>{});
 }
 inline ColourIndex PixelAt(const Page& page, int x, int y) {
   const int byte = y * kRowBytes + (x >> 3);

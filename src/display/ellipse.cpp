@@ -99,4 +99,3 @@ void DrawEllipse(Point centre, float radius, int colour, std::optional<float> as
 }
 
 }  // namespace display
-

@@ -25,7 +25,9 @@ constexpr int kMaxBlockBytes = kHeaderBytes + kHeight * kPlaneCount * kRowBytes;
 using BlockBytes = std::array<uint8_t, kMaxBlockBytes>;
 
 int RunBytes(int w) { return (w + 7) / 8; }
-long long BlockSize(long long w, long long h) { return kHeaderBytes + h * kPlaneCount * ((w + 7) / 8); }
+long long BlockSize(long long w, long long h) {
+  return kHeaderBytes + h * kPlaneCount * ((w + 7) / 8);
+}
 
 // Bytes <-> little-endian words. `count` is even: a block is always a whole number of words.
 void StoreBytes(const uint8_t* bytes, int count, std::span<int16_t> words) {

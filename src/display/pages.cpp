@@ -12,7 +12,9 @@ namespace {
 
 bool ValidPage(PageIndex page) { return page >= 0 && page < kPageCount; }
 
-void ShowVisualPage() { machine::Host().ShowPlanes(PlaneViewOf(State().pages[State().visualPage])); }
+void ShowVisualPage() {
+  machine::Host().ShowPlanes(PlaneViewOf(State().pages[State().visualPage]));
+}
 
 void ResetColours() {
   DisplayState& s = State();

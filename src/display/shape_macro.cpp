@@ -106,8 +106,8 @@ ColourIndex MacroColour(int n) {
 int16_t Wrap16(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
 
 struct Prefixes {
-  bool blank = false;     // B: the next move does not draw
-  bool stayPut = false;   // N: the next move draws but the pen stays
+  bool blank = false;    // B: the next move does not draw
+  bool stayPut = false;  // N: the next move draws but the pen stays
 };
 
 void Move(Point target, Prefixes& prefixes) {

@@ -72,7 +72,8 @@ std::vector<Token> Tokenize(std::string_view line) {
                    std::isxdigit(static_cast<unsigned char>(line[i + 1]))) {
           AppendUtf8AsCp437(pending, token.text);
           pending.clear();
-          token.text.push_back(static_cast<char>(std::stoi(std::string(line.substr(i, 2)), nullptr, 16)));
+          token.text.push_back(
+              static_cast<char>(std::stoi(std::string(line.substr(i, 2)), nullptr, 16)));
           i += 2;
         } else {
           throw ScriptProblem{"unknown escape in text (use \\xNN, \\\" or \\\\)"};
@@ -103,7 +104,8 @@ class Arguments {
     const Token& t = Take(what);
     if (t.text.find('.') != std::string::npos) return core::RoundToInt16(ParseReal(t, what));
     const long value = ParseInteger(t, what);
-    if (value < -32768 || value > 32767) throw ScriptProblem{std::string(what) + " outside -32768..32767"};
+    if (value < -32768 || value > 32767)
+      throw ScriptProblem{std::string(what) + " outside -32768..32767"};
     return static_cast<int16_t>(value);
   }
   display::Point Point(const char* what) {
@@ -128,7 +130,8 @@ class Arguments {
   int OptionalColourBeforeWord() {
     if (AtEnd() || tokens_[next_].quoted) return display::kNoColour;
     const std::string& t = tokens_[next_].text;
-    if (t == "-" || std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '+' || (t[0] == '-' && t.size() > 1))
+    if (t == "-" || std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '+' ||
+        (t[0] == '-' && t.size() > 1))
       return OptionalColour();
     return display::kNoColour;
   }
@@ -149,7 +152,8 @@ class Arguments {
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, 16);
     if (ec != std::errc() || end != s.data() + s.size() || value > 0xFFFF || s.empty())
-      throw ScriptProblem{"bad " + std::string(what) + " \"" + t.text + "\" (four hex digits, e.g. FF00)"};
+      throw ScriptProblem{"bad " + std::string(what) + " \"" + t.text +
+                          "\" (four hex digits, e.g. FF00)"};
     return static_cast<uint16_t>(value);
   }
   void Finish() {
@@ -207,12 +211,15 @@ const std::vector<std::pair<std::string, Routine>>& Routines() {
        [](Arguments& a, std::ostream& out) {
          if (a.Count() == 0) return display::ChooseScreenPages();
          static const Routine pages = OfTwoIntegers(
-             "active page", "visual page", [](int active, int visual) {
-               display::ChooseScreenPages(active, visual);
-             });
+             "active page", "visual page",
+             [](int active, int visual) { display::ChooseScreenPages(active, visual); });
          pages(a, out);
        }},
-      {"ClearPage", [](Arguments& a, std::ostream&) { a.Finish(); display::ClearPage(); }},
+      {"ClearPage",
+       [](Arguments& a, std::ostream&) {
+         a.Finish();
+         display::ClearPage();
+       }},
       {"CopyPage", OfTwoIntegers("source page", "destination page", display::CopyPage)},
       {"SetPixel",
        [](Arguments& a, std::ostream&) {
@@ -238,10 +245,14 @@ const std::vector<std::pair<std::string, Routine>>& Routines() {
          if (!a.Omitted()) style = a.HexWord("style");
          a.Finish();
          LineKind k;
-         if (kind == "line") k = LineKind::Line;
-         else if (kind == "box") k = LineKind::Box;
-         else if (kind == "filled") k = LineKind::FilledBox;
-         else throw ScriptProblem{"unknown line kind \"" + kind + "\" (line, box or filled)"};
+         if (kind == "line")
+           k = LineKind::Line;
+         else if (kind == "box")
+           k = LineKind::Box;
+         else if (kind == "filled")
+           k = LineKind::FilledBox;
+         else
+           throw ScriptProblem{"unknown line kind \"" + kind + "\" (line, box or filled)"};
          display::DrawLine(first, second, colour, style, k);
        }},
       {"DrawEllipse",

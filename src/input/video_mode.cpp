@@ -13,11 +13,11 @@ struct ModeRow {
 
 // BIOS video modes and the screen-mode numbers the program knows them by.
 constexpr ModeRow kModes[] = {
-    {0x03, 0},  // 80x25 colour text
-    {0x04, 1},  // 320x200, 4 colours
-    {0x06, 2},  // 640x200, 2 colours
-    {0x0D, 7},  // 320x200, 16 colours
-    {0x0E, 8},  // 640x200, 16 colours
+    {0x03, 0},   // 80x25 colour text
+    {0x04, 1},   // 320x200, 4 colours
+    {0x06, 2},   // 640x200, 2 colours
+    {0x0D, 7},   // 320x200, 16 colours
+    {0x0E, 8},   // 640x200, 16 colours
     {0x0F, 10},  // 640x350, monochrome
     {0x10, 9},   // 640x350, 16 colours
     {0x11, 11},  // 640x480, 2 colours

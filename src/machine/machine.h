@@ -40,7 +40,7 @@ struct EntryStart {
 
 // What the speaker does during the step that has just begun.
 struct StepOutput {
-  int frequency = 0;                 // Hz of the square wave; 0 is silence
+  int frequency = 0;                  // Hz of the square wave; 0 is silence
   std::optional<EntryStart> started;  // set when an entry begins at this step boundary
   bool idle = false;                  // nothing sounds and nothing waits to: the host may rest
 };

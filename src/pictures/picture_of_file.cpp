@@ -20,8 +20,10 @@ std::optional<PictureAt> PictureOfPlaneFile(std::string_view path, std::string_v
   const std::string_view name = file.substr(0, file.size() - extension.size() - 1);
   if (digit < '0' || digit > '3' || !IsPictureName(name)) return std::nullopt;
   PictureAt picture{".", std::string(name)};
-  if (slash == 0) picture.folder = "/";
-  else if (slash != std::string_view::npos) picture.folder = std::string(path.substr(0, slash));
+  if (slash == 0)
+    picture.folder = "/";
+  else if (slash != std::string_view::npos)
+    picture.folder = std::string(path.substr(0, slash));
   return picture;
 }
 

@@ -36,8 +36,9 @@ struct PlaneFileHeader {
 std::vector<uint8_t> PlaneFileBytes(std::span<const uint8_t> data);
 
 // --- One plane file ----------------------------------------------------------------------
-// Writes the header and data (at most 8000 bytes), replacing a file of that name. The file is written under a temporary name and renamed into place, so
-// a failure leaves the old file as it was.
+// Writes the header and data (at most 8000 bytes), replacing a file of that name. The file is
+// written under a temporary name and renamed into place, so a failure leaves the old file as it
+// was.
 void SavePlaneFile(std::string_view name, std::span<const uint8_t> data);
 // The header's length of data bytes (0-8000); bytes after them are ignored.
 std::vector<uint8_t> LoadPlaneFile(std::string_view name);

@@ -14,7 +14,7 @@ namespace {
 // The base must itself be a plain name: every file of the picture then is one too, and an
 // empty or dot-only base does not slip through as "0.GRA" or "..0.GRA".
 std::array<std::string, display::kPlaneCount> PictureFileNames(std::string_view base,
-                                                              std::string_view extension) {
+                                                               std::string_view extension) {
   CheckFileName(base);
   std::array<std::string, display::kPlaneCount> names;
   for (int k = 0; k < display::kPlaneCount; ++k) {

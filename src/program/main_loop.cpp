@@ -78,8 +78,10 @@ void MainLoopPass() {
   const std::optional<Control> control = shell::ControlAt(pointer.x, pointer.y);
   if (!control) return;
   const ControlAction& action = kActions[static_cast<size_t>(*control)];
-  if (action.pick) action.pick(pointer.x, pointer.y);
-  else action.start();
+  if (action.pick)
+    action.pick(pointer.x, pointer.y);
+  else
+    action.start();
 }
 
 void MainLoop() {

@@ -28,7 +28,8 @@ using Planes = std::array<display::Plane, display::kPlaneCount>;
 
 Planes PicturePlanes() {
   Planes planes;
-  for (int k = 0; k < display::kPlaneCount; ++k) planes[k] = display::ReadPagePlane(kPicturePage, k);
+  for (int k = 0; k < display::kPlaneCount; ++k)
+    planes[k] = display::ReadPagePlane(kPicturePage, k);
   return planes;
 }
 
@@ -150,9 +151,9 @@ void Settle(shell::Settled how) {
   if (how == shell::Settled::Kept) r.kept = copy->planes;
   copy->changed = !r.kept || *r.kept != copy->planes;
   r.writer->Offer(std::move(copy));
-  const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::steady_clock::now() - begin)
-                       .count();
+  const int64_t ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin)
+          .count();
   ++r.costs.count;
   r.costs.totalNs += ns;
   r.costs.longestNs = std::max(r.costs.longestNs, ns);
@@ -184,8 +185,7 @@ void RecoverPicture(bool putBack) {
   Recovery& r = State();
   if (!r.writer) return;
   r.kept.reset();
-  if (const std::optional<RecoveryCopy> copy =
-          putBack ? r.writer->Folder().Read() : std::nullopt;
+  if (const std::optional<RecoveryCopy> copy = putBack ? r.writer->Folder().Read() : std::nullopt;
       copy && WorthRecovering(*copy)) {
     // As LOAD leaves it: the picture on its page, an undo that brings back white.
     for (int k = 0; k < display::kPlaneCount; ++k)

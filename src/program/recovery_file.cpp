@@ -57,7 +57,8 @@ void MakeFolders(const std::filesystem::path& path) {
     partial /= part;
     // The root is there; the web app's file system answers EINVAL, not EEXIST, for it.
     if (partial == partial.root_path()) continue;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) Throw("cannot make " + partial.string());
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+      Throw("cannot make " + partial.string());
   }
 }
 
@@ -184,7 +185,7 @@ RecoveryFolder::RecoveryFolder(const std::filesystem::path& path, bool ownCopy) 
   MakeFolders(path);
   folder_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder_ < 0) Throw("cannot open " + path.string());
-  struct stat st{};
+  struct stat st {};
   if (::fstat(folder_, &st) != 0 || st.st_uid != ::geteuid()) {
     ::close(folder_);
     errno = EPERM;
@@ -272,9 +273,10 @@ std::optional<RecoveryCopy> RecoveryFolder::ReadPlace(int place) const {
   const int fd =
       ::openat(folder_, FileNameOf(place).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat st{};
+  struct stat st {};
   std::string bytes;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kFileBytes)) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      st.st_size == static_cast<off_t>(kFileBytes)) {
     bytes.resize(kFileBytes);
     const ssize_t got = core::ReadUpTo(fd, bytes.data(), bytes.size());
     bytes.resize(got < 0 ? 0 : static_cast<size_t>(got));

@@ -1,8 +1,7 @@
-#include "program/program.h"
-
 #include "input/input.h"
 #include "machine/machine.h"
 #include "pictures/pictures.h"
+#include "program/program.h"
 #include "program/recovery.h"
 #include "shell/shell.h"
 #include "sound/sound.h"

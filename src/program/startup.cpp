@@ -1,8 +1,7 @@
-#include "program/program.h"
-
 #include <optional>
 
 #include "display/display.h"
+#include "program/program.h"
 #include "shell/page_roles.h"
 #include "shell/shell.h"
 

@@ -5,8 +5,8 @@
 #include <variant>
 
 #include "core/failure.h"
-#include "exchange/png/page_png.h"
 #include "exchange/plane_output.h"
+#include "exchange/png/page_png.h"
 
 namespace replay {
 
@@ -86,8 +86,10 @@ void ReplayMachine::CarryOut(const TimedAction& timed) {
         } else if constexpr (std::is_same_v<A, HoldKey>) {
           const std::optional<machine::KeyboardKey> key = machine::KeyboardKeyNamed(action.name);
           if (!key) throw ActionFailed{timed.line, "no key is called \"" + action.name + "\""};
-          if (action.down) KeyDown(*key);
-          else KeyUp(*key);
+          if (action.down)
+            KeyDown(*key);
+          else
+            KeyUp(*key);
         } else if constexpr (std::is_same_v<A, TakeShot>) {
           std::string error;
           if (!exchange::WritePng(action.path, exchange::VisualPageFrame(), {}, error))

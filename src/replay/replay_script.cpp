@@ -34,8 +34,8 @@ int64_t NumberIn(const std::string& word, const char* what, int64_t low, int64_t
   const auto value = arguments::ParseInteger(word, low, high);
   if (!value) {
     throw std::invalid_argument(std::string(what) + " must be a whole number from " +
-                                std::to_string(low) + " to " + std::to_string(high) +
-                                ", not \"" + word + "\"");
+                                std::to_string(low) + " to " + std::to_string(high) + ", not \"" +
+                                word + "\"");
   }
   return *value;
 }
@@ -64,8 +64,9 @@ std::vector<machine::Key> ParseKeyText(std::string_view text) {
     if (c != '<') {
       // Plain characters only: the PC set's other codes are reached through the window.
       if (c < 32 || c > 126) {
-        throw std::invalid_argument("only printable ASCII characters and <Name> keys can be "
-                                    "typed");
+        throw std::invalid_argument(
+            "only printable ASCII characters and <Name> keys can be "
+            "typed");
       }
       keys.push_back(machine::CharacterKey(c));
       ++at;

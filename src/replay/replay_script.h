@@ -66,8 +66,7 @@ struct Script {
 // A line the parser cannot take.
 class ScriptError : public std::runtime_error {
  public:
-  ScriptError(int line, const std::string& message)
-      : std::runtime_error(message), line_(line) {}
+  ScriptError(int line, const std::string& message) : std::runtime_error(message), line_(line) {}
   int line() const { return line_; }
 
  private:

@@ -80,8 +80,8 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, std::string
 }  // namespace
 
 Environment ProcessEnvironment() {
-  Environment environment{Variable("HOME"), Variable("XDG_CONFIG_HOME"),
-                          Variable("XDG_CONFIG_DIRS"), {}};
+  Environment environment{
+      Variable("HOME"), Variable("XDG_CONFIG_HOME"), Variable("XDG_CONFIG_DIRS"), {}};
   std::error_code error;
   environment.workingFolder = std::filesystem::current_path(error).string();
   return environment;

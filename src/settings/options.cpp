@@ -63,8 +63,7 @@ std::optional<std::string> FolderValue(std::string_view text, const FolderBase& 
                                        std::string& folder) {
   if (text.empty()) return "an empty folder name";
   // The launcher reads the folder back as one line, and a message shows it.
-  if (std::any_of(text.begin(), text.end(),
-                  [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+  if (std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
     return Quoted(text) + " has a control character";
   if (text.front() == '/') {
     folder = text;
@@ -94,7 +93,8 @@ std::optional<std::string> Assign(const Option& option, std::optional<std::strin
     const std::optional<bool> value = text ? SwitchValue(*text) : true;
     if (!value) return Quoted(*text) + " is not yes, no, true, false, on, off, 1 or 0";
     settings.*(*field) = *value == option.on;
-  } else if (auto* folderField = std::get_if<std::optional<std::string> Settings::*>(&option.field)) {
+  } else if (auto* folderField =
+                 std::get_if<std::optional<std::string> Settings::*>(&option.field)) {
     std::string folder;
     if (auto why = FolderValue(text.value_or(""), base, folder)) return why;
     settings.*(*folderField) = folder;

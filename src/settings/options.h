@@ -16,8 +16,8 @@ namespace settings {
 // What an option asks for beyond a setting; command line only.
 enum class Action { Help, Version, PrintSaveDir, DefaultSaveDir };
 
-using Field = std::variant<bool Settings::*, std::optional<std::string> Settings::*,
-                           int Settings::*, Action>;
+using Field =
+    std::variant<bool Settings::*, std::optional<std::string> Settings::*, int Settings::*, Action>;
 
 struct Option {
   std::string_view name;     // without the dashes; also the configuration file's key

@@ -49,9 +49,8 @@ Settings ReadQuery(std::string_view query, std::vector<std::string>& warnings) {
     if (part.empty()) continue;
     const size_t equals = part.find('=');
     const std::string name = Decoded(part.substr(0, equals));
-    const bool known = std::any_of(options.begin(), options.end(), [&](const auto& option) {
-      return option.name == "--" + name;
-    });
+    const bool known = std::any_of(options.begin(), options.end(),
+                                   [&](const auto& option) { return option.name == "--" + name; });
     if (!known) {
       warnings.push_back("unknown setting '" + arguments::Printable(name) +
                          "' in the address: ignored");

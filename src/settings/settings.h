@@ -9,16 +9,16 @@
 namespace settings {
 
 struct Settings {
-  bool fullScreen = false;     // start full screen (--fullscreen; --windowed sets it back)
-  bool noSound = false;        // silent, every timing kept as with sound
+  bool fullScreen = false;             // start full screen (--fullscreen; --windowed sets it back)
+  bool noSound = false;                // silent, every timing kept as with sound
   std::optional<std::string> saveDir;  // the pictures folder instead of the desktop's one
-  bool noQuit = false;         // QUIT and the window's close leave the program running
-  bool grab = false;           // the pointer stays inside the window
-  bool keyboard = false;       // the arrow keys move the pointer, Space and Backspace click
-  bool clickToDrag = false;    // a left click holds the left button until the next one
-  bool startBlank = false;     // no recovered picture at start
-  bool smoothStrokes = false;  // a jump between two pointer reads is walked along its line
-  int chordWaitMs = 0;         // a first button waits this long for the other; 0 waits not
+  bool noQuit = false;                 // QUIT and the window's close leave the program running
+  bool grab = false;                   // the pointer stays inside the window
+  bool keyboard = false;               // the arrow keys move the pointer, Space and Backspace click
+  bool clickToDrag = false;            // a left click holds the left button until the next one
+  bool startBlank = false;             // no recovered picture at start
+  bool smoothStrokes = false;          // a jump between two pointer reads is walked along its line
+  int chordWaitMs = 0;                 // a first button waits this long for the other; 0 waits not
 
   bool operator==(const Settings&) const = default;
 };

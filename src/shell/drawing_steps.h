@@ -15,8 +15,18 @@ struct TextCell {
 };
 
 enum class DrawOp : uint8_t {
-  FilledBox, BoxOutline, Line, Ellipse, Fill, Pen, Dot, RaisedBevel, SunkenBevel, TextColour,
-  Text, Glyph,
+  FilledBox,
+  BoxOutline,
+  Line,
+  Ellipse,
+  Fill,
+  Pen,
+  Dot,
+  RaisedBevel,
+  SunkenBevel,
+  TextColour,
+  Text,
+  Glyph,
 };
 
 // One drawing call. `a` and `b` are the corners or ends; `a` alone is a centre, a fill's
@@ -59,8 +69,7 @@ constexpr DrawStep Line(int x0, int y0, int x1, int y1, int k) {
   return MakeStep(DrawOp::Line, P(x0, y0), P(x1, y1), k);
 }
 // Without an aspect the mode's own, which makes circles look round on the old screens.
-constexpr DrawStep Ellipse(int x, int y, int r, int k,
-                           std::optional<float> aspect = std::nullopt) {
+constexpr DrawStep Ellipse(int x, int y, int r, int k, std::optional<float> aspect = std::nullopt) {
   DrawStep s = MakeStep(DrawOp::Ellipse, P(x, y), {}, k);
   s.radius = static_cast<float>(r);
   s.aspect = aspect;

@@ -24,11 +24,16 @@ int GlyphSlot(int code) {
   if (code >= 'A' && code <= 'Z') return code - 64;
   if (code >= '0' && code <= '9') return code - 21;
   switch (code) {
-    case ' ': return 0;
-    case '.': return 37;
-    case '!': return 38;
-    case '?': return 39;
-    default: core::Fail(core::kIllegalFunctionCall);
+    case ' ':
+      return 0;
+    case '.':
+      return 37;
+    case '!':
+      return 38;
+    case '?':
+      return 39;
+    default:
+      core::Fail(core::kIllegalFunctionCall);
   }
 }
 

@@ -16,9 +16,7 @@ namespace shell {
 // A rectangle of screen pixels, both corners included.
 struct ButtonBox {
   int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  constexpr bool Contains(int x, int y) const {
-    return x >= x0 && x <= x1 && y >= y0 && y <= y1;
-  }
+  constexpr bool Contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
   bool operator==(const ButtonBox&) const = default;
 };
 
@@ -146,9 +144,7 @@ constexpr bool ToolButtonsInControlOrder() {
 }
 static_assert(ToolButtonsInControlOrder());
 
-constexpr const ButtonBox& BoxOf(Control button) {
-  return kButtonBoxes[static_cast<int>(button)];
-}
+constexpr const ButtonBox& BoxOf(Control button) { return kButtonBoxes[static_cast<int>(button)]; }
 
 // Sunken panels and frames that are click regions or hold the status marks.
 inline constexpr ButtonBox kPaletteFrame = {27, 180, 316, 196};

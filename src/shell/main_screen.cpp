@@ -17,7 +17,6 @@ namespace {
 using display::Point;
 using namespace steps;
 
-
 constexpr DrawStep Raised(const ButtonBox& box) {
   return MakeStep(DrawOp::RaisedBevel, P(box.x0, box.y0), P(box.x1, box.y1));
 }
@@ -98,18 +97,14 @@ constexpr ButtonBox SwatchBox(int i) {
 
 constexpr DrawStep kPanelSteps[] = {
     Raised(kPaletteFrame),  // its white top edge covers the swatches' first row
-    Sunken(kColourWellFrame),
-    Sunken({3, 4, 157, 123}),    // name field and commands
-    Sunken({163, 4, 316, 176}),  // tool buttons
-    Sunken(kPenSizePanel),
-    Sunken(kBrushShapePanel),
+    Sunken(kColourWellFrame),   Sunken({3, 4, 157, 123}),  // name field and commands
+    Sunken({163, 4, 316, 176}),                            // tool buttons
+    Sunken(kPenSizePanel),      Sunken(kBrushShapePanel),
 };
 
 constexpr DrawStep kNameFieldSteps[] = {
-    TextColour(kTextColour),
-    Text(kNameLabelCell.row, kNameLabelCell.column, kNameLabel),
-    Sunken(kNameLabelFrame),
-    Text(kNameRowCell.row, kNameRowCell.column, kNameRowBlank),
+    TextColour(kTextColour), Text(kNameLabelCell.row, kNameLabelCell.column, kNameLabel),
+    Sunken(kNameLabelFrame), Text(kNameRowCell.row, kNameRowCell.column, kNameRowBlank),
     Sunken(kNameFrame),
 };
 
@@ -120,21 +115,16 @@ struct CommandLabel {
 };
 
 constexpr CommandLabel kCommandLabels[] = {
-    {Control::Save, {7, 5}, "  S A V E  "},
-    {Control::Load, {9, 5}, "  L O A D  "},
-    {Control::New, {11, 5}, "  N  E  W  "},
-    {Control::Clear, {13, 5}, " C L E A R "},
+    {Control::Save, {7, 5}, "  S A V E  "},  {Control::Load, {9, 5}, "  L O A D  "},
+    {Control::New, {11, 5}, "  N  E  W  "},  {Control::Clear, {13, 5}, " C L E A R "},
     {Control::Quit, {15, 5}, "  Q U I T  "},
 };
 
 // Six bars, one for each PenSize, each in the colour the picker maps to it.
 constexpr DrawStep kPenSizeSamples[] = {
-    Line(10, 140, 10, 171, 14),
-    BoxOutline(16, 140, 17, 171, 10),
-    FilledBox(23, 140, 25, 171, 11),
-    FilledBox(31, 140, 34, 171, 9),
-    FilledBox(40, 140, 44, 171, 13),
-    FilledBox(50, 140, 55, 171, 12),
+    Line(10, 140, 10, 171, 14),      BoxOutline(16, 140, 17, 171, 10),
+    FilledBox(23, 140, 25, 171, 11), FilledBox(31, 140, 34, 171, 9),
+    FilledBox(40, 140, 44, 171, 13), FilledBox(50, 140, 55, 171, 12),
 };
 
 // Twelve samples, one for each BrushShape, each in the colour the picker maps to it.
@@ -184,8 +174,7 @@ void DrawMainScreen() {
   Draw(kDeskSteps);
   for (int i = 0; i < kSwatchCount; ++i) {
     const ButtonBox s = SwatchBox(i);
-    display::DrawLine(P(s.x0, s.y0), P(s.x1, s.y1), i, std::nullopt,
-                      display::LineKind::FilledBox);
+    display::DrawLine(P(s.x0, s.y0), P(s.x1, s.y1), i, std::nullopt, display::LineKind::FilledBox);
   }
   Draw(kPanelSteps);
   for (const ToolButton& button : kToolButtons) DrawBevel(button.box, kBevelLight, kBevelShade);

@@ -8,7 +8,8 @@ namespace shell {
 // Inline, so that the tools and the program can take just these names.
 inline namespace page_roles {
 
-inline constexpr display::PageIndex kDisplayPage = 0;  // the one shown; the canvas while a tool runs
+inline constexpr display::PageIndex kDisplayPage =
+    0;  // the one shown; the canvas while a tool runs
 inline constexpr display::PageIndex kMessagePage = 2;  // the text tool's entry screen
 inline constexpr display::PageIndex kBlankPage = 4;    // stays all white
 inline constexpr display::PageIndex kPicturePage = 5;  // the current picture

@@ -18,7 +18,6 @@ namespace shell {
 
 namespace {
 
-
 constexpr char kClosingTune[] = "MSP5O2L8CO1L16GGL8AGP10BMLO2CP1";
 constexpr int kRandomBeepCount = 10;
 
@@ -35,8 +34,7 @@ void NameIfNone() {
 void RandomBeeps(int range) {
   for (int i = 0; i < kRandomBeepCount; ++i) {
     // Single precision, as the generator's values are.
-    const int frequency =
-        core::WholePart(core::RandomFraction() * static_cast<float>(range)) + 50;
+    const int frequency = core::WholePart(core::RandomFraction() * static_cast<float>(range)) + 50;
     sound::PlayTone(frequency, 0.7f);
   }
 }

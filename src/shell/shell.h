@@ -22,11 +22,11 @@ using GlyphTable =
     std::array<std::array<std::array<int16_t, kGlyphSize>, kGlyphSize>, kGlyphSlotCount>;
 
 struct ShellState {
-  int16_t currentColour = 0;  // CurrentColour, 0-15
-  int16_t penSize = 0;        // PenSize, 0-5
-  int16_t brushShape = 0;     // BrushShape, 1-12; 0 only until the first status refresh
-  core::Text pictureName;     // PictureName, up to seven characters
-  GlyphTable glyphTable{};    // GlyphTable, filled once at start-up
+  int16_t currentColour = 0;    // CurrentColour, 0-15
+  int16_t penSize = 0;          // PenSize, 0-5
+  int16_t brushShape = 0;       // BrushShape, 1-12; 0 only until the first status refresh
+  core::Text pictureName;       // PictureName, up to seven characters
+  GlyphTable glyphTable{};      // GlyphTable, filled once at start-up
   bool quitEndsProgram = true;  // false for a kiosk (--noquit): QUIT goes back to the main screen
 };
 

@@ -82,9 +82,7 @@ class TuneReader {
   size_t pos_ = 0;
 };
 
-int NoteUnits(const TuneState& tune, int length) {
-  return kWholeNoteUnits / (tune.tempo * length);
-}
+int NoteUnits(const TuneState& tune, int length) { return kWholeNoteUnits / (tune.tempo * length); }
 
 // Semitone 0-11 of an octave, halves rounded up.
 int NoteFrequency(int octave, int semitone) {
@@ -155,30 +153,64 @@ void Rest(TuneReader& in, TuneState& tune) {
 
 void Mode(TuneReader& in, TuneState& tune) {
   switch (in.Take()) {
-    case 'N': tune.articulation = Articulation::Normal; break;
-    case 'L': tune.articulation = Articulation::Legato; break;
-    case 'S': tune.articulation = Articulation::Staccato; break;
-    case 'F': tune.background = false; break;
-    case 'B': tune.background = true; break;
-    default: Invalid();
+    case 'N':
+      tune.articulation = Articulation::Normal;
+      break;
+    case 'L':
+      tune.articulation = Articulation::Legato;
+      break;
+    case 'S':
+      tune.articulation = Articulation::Staccato;
+      break;
+    case 'F':
+      tune.background = false;
+      break;
+    case 'B':
+      tune.background = true;
+      break;
+    default:
+      Invalid();
   }
 }
 
 void Command(TuneReader& in, TuneState& tune) {
   const char c = in.Take();
   switch (c) {
-    case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'G':
       Letter(in, tune, c);
       break;
-    case 'N': NoteNumber(in, tune); break;
-    case 'O': tune.octave = in.NumberIn(0, kTopOctave); break;
-    case '>': if (tune.octave < kTopOctave) ++tune.octave; break;
-    case '<': if (tune.octave > 0) --tune.octave; break;
-    case 'L': tune.length = in.NumberIn(1, 64); break;
-    case 'P': Rest(in, tune); break;
-    case 'T': tune.tempo = in.NumberIn(32, 255); break;
-    case 'M': Mode(in, tune); break;
-    default: Invalid();
+    case 'N':
+      NoteNumber(in, tune);
+      break;
+    case 'O':
+      tune.octave = in.NumberIn(0, kTopOctave);
+      break;
+    case '>':
+      if (tune.octave < kTopOctave) ++tune.octave;
+      break;
+    case '<':
+      if (tune.octave > 0) --tune.octave;
+      break;
+    case 'L':
+      tune.length = in.NumberIn(1, 64);
+      break;
+    case 'P':
+      Rest(in, tune);
+      break;
+    case 'T':
+      tune.tempo = in.NumberIn(32, 255);
+      break;
+    case 'M':
+      Mode(in, tune);
+      break;
+    default:
+      Invalid();
   }
 }
 

@@ -76,8 +76,8 @@ void Stamp(int shape, Point at, const Brush& brush) {
   const int c = brush.colour;
   if (shape >= 1 && shape <= 3) {
     const BoxStamp& b = kBoxes[shape - 1];
-    display::DrawLine(At(at.x + b.x0, at.y + b.y0), At(at.x + b.x1, at.y + b.y1), c,
-                      std::nullopt, LineKind::FilledBox);
+    display::DrawLine(At(at.x + b.x0, at.y + b.y0), At(at.x + b.x1, at.y + b.y1), c, std::nullopt,
+                      LineKind::FilledBox);
   } else if (shape >= 4 && shape <= 6) {
     StampDisc(kDiscs[shape - 4], at, brush);
   } else if (shape >= 7 && shape <= 9) {

@@ -32,8 +32,8 @@ struct Selection {
 // The box dragged from the press, in the marching frame. Nothing is committed and both
 // buttons undo nothing; the release ends the phase with the selection.
 struct Selecting {
-  static constexpr std::array kSteps = {LoopStep::StrokeStart, LoopStep::Held,
-                                        LoopStep::Released, LoopStep::Cursor, LoopStep::Erase};
+  static constexpr std::array kSteps = {LoopStep::StrokeStart, LoopStep::Held, LoopStep::Released,
+                                        LoopStep::Cursor, LoopStep::Erase};
   int& box;
   Selection sel;
   bool selected = false;
@@ -77,9 +77,8 @@ void DrawHand(Point at, int dx, int dy, int box) {
 // The block under the pointer every iteration, before anything else, and stamped on the
 // picture while the left button is held; an undo comes before the hand.
 struct Stamping {
-  static constexpr std::array kSteps = {LoopStep::Preview,  LoopStep::StrokeStart,
-                                        LoopStep::Stamp,    LoopStep::Released,
-                                        LoopStep::Undo,     LoopStep::Cursor,
+  static constexpr std::array kSteps = {LoopStep::Preview,  LoopStep::StrokeStart, LoopStep::Stamp,
+                                        LoopStep::Released, LoopStep::Undo,        LoopStep::Cursor,
                                         LoopStep::Erase};
   int& box;
   int dx;

@@ -11,7 +11,6 @@ namespace tools {
 
 namespace {
 
-
 void EraseBlock(Point at) {
   display::DrawLine(At(at.x - 3, at.y - 3), At(at.x + 3, at.y + 2), 15, std::nullopt,
                     display::LineKind::FilledBox);
@@ -40,9 +39,7 @@ void DrawEraserFrame(Point at) {
 
 }  // namespace
 
-void EraserTool() {
-  RunStampingTool({shell::Control::Eraser, EraseBlock, DrawEraserFrame, true});
-}
+void EraserTool() { RunStampingTool({shell::Control::Eraser, EraseBlock, DrawEraserFrame, true}); }
 
 void ColourEraserTool() {
   RunStampingTool({shell::Control::ColourEraser, EraseColourInBlock, DrawEraserFrame, true});

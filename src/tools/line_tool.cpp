@@ -20,7 +20,6 @@ using display::kHeight;
 using display::kWidth;
 using display::RowRun;
 
-
 // When every end of every line of the square is on the page, no line is clipped and each is
 // the first one moved by its offset, so their union is that line swept by the square. Row Y
 // of it joins the line's rows Y - after to Y - before (the offsets' range): their runs touch

@@ -18,8 +18,8 @@ void Box(Point start, Point end) {
 }  // namespace
 
 void RectangleTool() {
-  RunRubberBandTool({shell::Control::Rectangle, Box<display::LineKind::Box>,
-                     Box<display::LineKind::Box>});
+  RunRubberBandTool(
+      {shell::Control::Rectangle, Box<display::LineKind::Box>, Box<display::LineKind::Box>});
 }
 
 void FilledRectangleTool() {

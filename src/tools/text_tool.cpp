@@ -31,7 +31,6 @@ constexpr int kBlinkCycleEnd = 400;
 constexpr int kGlyphPixel = 15;
 constexpr int kShadowPixel = 7;
 
-
 void PrintAt(int column, std::string_view text) {
   display::SetTextCursor(kEntryRow, column);
   display::PrintText(text);
@@ -94,8 +93,10 @@ void DrawMessage(const core::Text& message, Point at, int letter) {
     const int left = at.x + shell::kGlyphSize * i;
     for (int r = 0; r < shell::kGlyphSize; ++r)
       for (int k = 0; k < shell::kGlyphSize; ++k) {
-        if (slot[k][r] == kGlyphPixel) display::SetPixel(At(left + k, at.y + r), letter);
-        else if (slot[k][r] == kShadowPixel) display::SetPixel(At(left + k, at.y + r), letter - 8);
+        if (slot[k][r] == kGlyphPixel)
+          display::SetPixel(At(left + k, at.y + r), letter);
+        else if (slot[k][r] == kShadowPixel)
+          display::SetPixel(At(left + k, at.y + r), letter - 8);
       }
   }
 }
@@ -103,9 +104,8 @@ void DrawMessage(const core::Text& message, Point at, int letter) {
 // The message stamped wherever the left button goes. An undo comes before the wipe and the
 // frame after it, so the frame stays in view while the pointer moves.
 struct Placing {
-  static constexpr std::array kSteps = {LoopStep::StrokeStart, LoopStep::Stamp,
-                                        LoopStep::Released,    LoopStep::Undo,
-                                        LoopStep::Erase,       LoopStep::Cursor};
+  static constexpr std::array kSteps = {LoopStep::StrokeStart, LoopStep::Stamp, LoopStep::Released,
+                                        LoopStep::Undo,        LoopStep::Erase, LoopStep::Cursor};
   const core::Text& message;
   int width;
   int letter;

@@ -1,5 +1,7 @@
 // The steps every tool loop shares (the canvas on entry, the crosshair, the wipe, undo, the
 // marching frame) and the two families of simple tools: rubber bands and stamps.
+#include "tools/tool_loop.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include "input/input.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "tools/tool_loop.h"
 #include "tools/tools.h"
 
 namespace tools {
@@ -96,9 +97,8 @@ constexpr CrosshairRows kCrosshairRows = MakeCrosshairRows();
 // The band straight onto the screen over the last one while the button is held; on release
 // the final shape over the undo page, committed.
 struct RubberBand {
-  static constexpr std::array kSteps = {LoopStep::StrokeStart, LoopStep::Held,
-                                        LoopStep::Released,    LoopStep::Cursor,
-                                        LoopStep::Erase,       LoopStep::Undo};
+  static constexpr std::array kSteps = {LoopStep::StrokeStart, LoopStep::Held,  LoopStep::Released,
+                                        LoopStep::Cursor,      LoopStep::Erase, LoopStep::Undo};
   const RubberBandTool& tool;
 
   void Held(const LoopState& s) { tool.band(s.strokeStart, s.at); }

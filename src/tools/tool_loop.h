@@ -50,7 +50,8 @@ namespace loop_detail {
 // A step without an answer of its own goes on.
 template <typename Call>
 LoopFlow Flow(Call call) {
-  if constexpr (std::same_as<decltype(call()), LoopFlow>) return call();
+  if constexpr (std::same_as<decltype(call()), LoopFlow>)
+    return call();
   else {
     call();
     return LoopFlow::GoOn;
@@ -109,8 +110,10 @@ LoopFlow Iterate(Tool& tool, LoopState& s, std::index_sequence<I...>) {
 
 template <typename Tool>
 bool WalksStrokes(const Tool& tool) {
-  if constexpr (requires { tool.WalksStrokes(); }) return tool.WalksStrokes();
-  else return false;
+  if constexpr (requires { tool.WalksStrokes(); })
+    return tool.WalksStrokes();
+  else
+    return false;
 }
 
 // Iterations from the first reading until one ends with the right button alone down (the

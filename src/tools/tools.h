@@ -16,7 +16,7 @@ using display::Point;
 using namespace shell::page_roles;
 
 // --- The tools, started from their buttons ------------------------------------------------
-void LineTool();             // thick lines by PenSize
+void LineTool();  // thick lines by PenSize
 // The line tool's stroke: PenSize + 1 parallel lines on a side, in CurrentColour.
 void ThickLine(Point start, Point end);
 void RectangleTool();        // box outlines
@@ -63,9 +63,7 @@ constexpr bool ToolsInButtonOrder() {
 }
 static_assert(ToolsInButtonOrder());
 
-constexpr const Tool& ToolOf(shell::Control button) {
-  return kTools[static_cast<size_t>(button)];
-}
+constexpr const Tool& ToolOf(shell::Control button) { return kTools[static_cast<size_t>(button)]; }
 
 // The cut-and-stamp tool's block. A selection reaches less than this far from its start
 // (across plus down); the buffer holds the largest block such a selection makes, 8010 words,

@@ -9,9 +9,7 @@ TEST(BenchRatios, MedianOfRepetitions) {
     std::vector<double> values;
     std::optional<double> median;
   } cases[] = {
-      {{}, std::nullopt},
-      {{7}, 7},
-      {{9, 1, 5}, 5},        // the middle one, whatever the order
+      {{}, std::nullopt},    {{7}, 7}, {{9, 1, 5}, 5},  // the middle one, whatever the order
       {{4, 1, 3, 100}, 3.5},  // the mean of the two middle ones; the outlier does not count
       {{2, 2, 8, 2}, 2},
   };

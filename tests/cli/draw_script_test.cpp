@@ -12,7 +12,8 @@ using namespace display;
 
 namespace {
 
-std::optional<draw_script::ScriptError> RunScript(const std::string& script, std::string* output = nullptr) {
+std::optional<draw_script::ScriptError> RunScript(const std::string& script,
+                                                  std::string* output = nullptr) {
   std::istringstream in(script);
   std::ostringstream out;
   auto error = draw_script::RunDrawScript(in, out);
@@ -37,10 +38,10 @@ TEST_F(DisplayTest, DrawScriptCallsTheDisplay) {
       "CopyPage 0 3\n",
       &output);
   ASSERT_FALSE(error) << error->line << ": " << error->message;
-  EXPECT_EQ(GetPixel(0, 4), 12);   // the dashed box's bottom row
-  EXPECT_EQ(GetPixel(8, 4), 15);   // past the dashes
+  EXPECT_EQ(GetPixel(0, 4), 12);    // the dashed box's bottom row
+  EXPECT_EQ(GetPixel(8, 4), 15);    // past the dashes
   EXPECT_EQ(GetPixel(22, 21), 15);  // "-" took the foreground colour
-  EXPECT_EQ(GetPixel(30, 40), 4);  // reals rounded half to even: 30.5 -> 30, 40.5 -> 40
+  EXPECT_EQ(GetPixel(30, 40), 4);   // reals rounded half to even: 30.5 -> 30, 40.5 -> 40
   EXPECT_EQ(output, "GetPixel 30 40 = 4\nGetPixel 0 4 = 12\n");
   EXPECT_TRUE(State().pages[3] == State().pages[0]);
 }
@@ -83,8 +84,8 @@ TEST_F(DisplayTest, ExampleSceneRuns) {
   const auto error = draw_script::RunDrawScript(scene, out);
   ASSERT_FALSE(error) << error->line << ": " << error->message;
   EXPECT_EQ(out.str(), "GetPixel 270 35 = 14\n");  // the sun's middle
-  EXPECT_EQ(GetPixel(100, 85), 4);                  // the roof, filled
-  EXPECT_EQ(GetPixel(30, 129), 10);                 // a planted copy of the tree's crown
+  EXPECT_EQ(GetPixel(100, 85), 4);                 // the roof, filled
+  EXPECT_EQ(GetPixel(30, 129), 10);                // a planted copy of the tree's crown
 }
 
 TEST_F(DisplayTest, DrawScriptStopsAtTheFirstError) {
@@ -102,8 +103,9 @@ TEST(QuortelDraw, WritesPngAndPlaneFiles) {
     std::ofstream script(dir / "scene.txt");
     script << "DrawLine 0 0 320 200 13 filled\nSetPixel 0 0 1\n";
   }
-  const std::string command = std::string(QUORTEL_DRAW_BINARY) + " --png " + (dir / "scene.png").string() +
-                              " --planes " + (dir / "SCENE.ART").string() + " " + (dir / "scene.txt").string();
+  const std::string command = std::string(QUORTEL_DRAW_BINARY) + " --png " +
+                              (dir / "scene.png").string() + " --planes " +
+                              (dir / "SCENE.ART").string() + " " + (dir / "scene.txt").string();
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   std::ifstream png(dir / "scene.png", std::ios::binary);
@@ -130,8 +132,8 @@ TEST(QuortelDraw, WritesPngAndPlaneFiles) {
     std::ofstream script(dir / "bad.txt");
     script << "ClearPage\nFrobnicate\n";
   }
-  const std::string bad = std::string(QUORTEL_DRAW_BINARY) + " " + (dir / "bad.txt").string() + " 2>" +
-                          (dir / "err.txt").string();
+  const std::string bad = std::string(QUORTEL_DRAW_BINARY) + " " + (dir / "bad.txt").string() +
+                          " 2>" + (dir / "err.txt").string();
   EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 1);
   std::ifstream err(dir / "err.txt");
   std::string message((std::istreambuf_iterator<char>(err)), {});

@@ -68,8 +68,8 @@ class OutputSafety : public testing::Test {
         std::vector<uint8_t> plane(pictures::kLongestData);
         for (uint8_t& b : plane) b = static_cast<uint8_t>(random());
         const auto bytes = pictures::PlaneFileBytes(plane);
-        const std::string file = std::string(name).insert(std::string(name).find('.'),
-                                                          std::to_string(k));
+        const std::string file =
+            std::string(name).insert(std::string(name).find('.'), std::to_string(k));
         std::ofstream(dir / file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
@@ -100,7 +100,9 @@ TEST_F(OutputSafety, NothingButAPlainFileIsEverReplaced) {
   for (const Writer& w : Writers())
     for (const Kind kind : {Kind::Fifo, Kind::Link, Kind::Folder}) {
       SCOPED_TRACE(std::string(w.what) + " over a " +
-                   (kind == Kind::Fifo ? "FIFO" : kind == Kind::Link ? "link" : "folder"));
+                   (kind == Kind::Fifo   ? "FIFO"
+                    : kind == Kind::Link ? "link"
+                                         : "folder"));
       std::ofstream(victim) << "someone else's file";
       const fs::path target = dir / w.target;
       if (kind == Kind::Fifo) {
@@ -197,9 +199,14 @@ TEST_F(OutputSafety, MessagesShowControlBytesAsEscapes) {
            Case{kExport + "'" + esc + "'", "\"\\x1b[2J\" is no picture name"},
            Case{kImport + "'" + esc + ".png' DOG", "\\x1b[2J.png: No such file"},
            // Characters of other scripts are shown as they are; a lone byte is not one.
-           Case{kImport + "'Sm\xc3\xb8rrebr\xc3\xb8" "d.png' DOG", "Sm\xc3\xb8rrebr\xc3\xb8" "d.png"},
+           Case{kImport + "'Sm\xc3\xb8rrebr\xc3\xb8"
+                          "d.png' DOG",
+                "Sm\xc3\xb8rrebr\xc3\xb8"
+                "d.png"},
            Case{kImport + "'a\xc3.png' DOG", "a\\xc3.png"},
-           Case{kImport + "'a\xc2\x9b" "2J.png' DOG", "a\\xc2\\x9b2J.png"},
+           Case{kImport + "'a\xc2\x9b"
+                          "2J.png' DOG",
+                "a\\xc2\\x9b2J.png"},
        }) {
     SCOPED_TRACE(c.shown);
     EXPECT_NE(Run(c.command), 0);

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "pictures/pictures.h"
 #include "command_run.h"
 #include "file_contents.h"
+#include "pictures/pictures.h"
 #include "program/png_pixels.h"
 #include "temp_folder.h"
 

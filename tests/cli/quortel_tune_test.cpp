@@ -69,15 +69,16 @@ TEST_F(QuortelTune, ListsEntriesAsTheyStartAndWritesTheSound) {
     return static_cast<int16_t>(Little(bytes, 44 + 2 * static_cast<size_t>(t * 24000), 2));
   };
   int loudest = 0;
-  for (double t = 0.01; t < 0.05; t += 1.0 / 24000) loudest = std::max(loudest, std::abs(sample(t)));
+  for (double t = 0.01; t < 0.05; t += 1.0 / 24000)
+    loudest = std::max(loudest, std::abs(sample(t)));
   EXPECT_GT(loudest, 3000);  // the 400 Hz tone, well above the noise floor
   EXPECT_LT(loudest, 32767 / 2);
   for (double t = 0.62; t < seconds - 0.001; t += 1.0 / 24000) ASSERT_EQ(sample(t), 0) << t;
 }
 
 TEST_F(QuortelTune, RefusesBadArgumentsWithItsUsage) {
-  for (const char* args : {"", "--rate 5 C", "--rate x C", "--tone 400", "--tone 400 long",
-                           "--wav", "--loud C"}) {
+  for (const char* args :
+       {"", "--rate 5 C", "--rate x C", "--tone 400", "--tone 400 long", "--wav", "--loud C"}) {
     EXPECT_EQ(Run(args), 2) << args;
     EXPECT_NE(err.find("usage: quortel-tune"), std::string::npos) << args;
   }

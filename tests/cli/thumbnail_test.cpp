@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,7 +37,8 @@ class Thumbnail : public testing::Test {
 
   void Write(const std::string& name, const Bytes& bytes) const {
     std::ofstream(dir / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   std::string Read(const std::string& name) const { return FileContents(dir / name); }
 
@@ -89,14 +90,15 @@ TEST_F(Thumbnail, BelowThatTheSameDrawingFitsTheSize) {
   for (const int size : {256, 128, 100, 4}) {
     SCOPED_TRACE(size);
     ASSERT_EQ(Thumb("-s " + std::to_string(size) + " pics/CAT0.GRA out/thumb.png"), 0) << err;
-    const program_test::PngPixels png = program_test::ReadPngPixels((dir / "out/thumb.png").string());
+    const program_test::PngPixels png =
+        program_test::ReadPngPixels((dir / "out/thumb.png").string());
     ASSERT_EQ(png.width, size);
     ASSERT_EQ(png.height, size * 3 / 4);
     // Each preview pixel shows the picture pixel under its centre.
     for (int y = 0; y < png.height; ++y)
       for (int x = 0; x < png.width; ++x)
-        ASSERT_EQ(png.At(x, y), Colour((2 * x + 1) * 320 / (2 * size),
-                                       (2 * y + 1) * 200 / (2 * png.height)))
+        ASSERT_EQ(png.At(x, y),
+                  Colour((2 * x + 1) * 320 / (2 * size), (2 * y + 1) * 200 / (2 * png.height)))
             << x << "," << y;
   }
 }
@@ -185,9 +187,10 @@ TEST_F(Thumbnail, ADamagedOrIncompleteSetWritesNothing) {
 }
 
 TEST_F(Thumbnail, AWrongCommandLineGetsTheUsage) {
-  for (const char* args : {"", "pics/CAT0.GRA out/a.png", "-s 3 pics/CAT0.GRA out/a.png",
-                           "-s x pics/CAT0.GRA out/a.png", "-s", "-s 128 pics/CAT0.GRA",
-                           "-s 128 pics/CAT0.GRA out/a.png extra", "-q -s 128 pics/CAT0.GRA out/a.png"}) {
+  for (const char* args :
+       {"", "pics/CAT0.GRA out/a.png", "-s 3 pics/CAT0.GRA out/a.png",
+        "-s x pics/CAT0.GRA out/a.png", "-s", "-s 128 pics/CAT0.GRA",
+        "-s 128 pics/CAT0.GRA out/a.png extra", "-q -s 128 pics/CAT0.GRA out/a.png"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Thumb(args), 2);
     EXPECT_NE(err.find("usage: quortel-thumbnail"), std::string::npos);

@@ -12,7 +12,9 @@ using namespace core;
 
 TEST(Text, Operations) {
   EXPECT_EQ(CharFromCode(219), "\xDB");
-  EXPECT_EQ(CharCode("\xDB" "A"), 219);
+  EXPECT_EQ(CharCode("\xDB"
+                     "A"),
+            219);
   EXPECT_EQ(TextLength(""), 0);
   EXPECT_EQ(UpperCase("cat 9z{\xE1"), "CAT 9Z{\xE1");
   EXPECT_EQ(LeftPart("PICTURE", 3), "PIC");
@@ -31,8 +33,8 @@ TEST(Text, CompareIsBytewiseUnsignedWithShorterFirst) {
     const char* b;
     int sign;
   } cases[] = {
-      {"", "A", -1}, {"A", "", 1},  {"CAT", "CAT", 0}, {"CA", "CAT", -1},
-      {"B", "AZ", 1}, {"\x80", "z", 1},  // codes above 127 sort after ASCII
+      {"", "A", -1},     {"A", "", 1},   {"CAT", "CAT", 0},
+      {"CA", "CAT", -1}, {"B", "AZ", 1}, {"\x80", "z", 1},  // codes above 127 sort after ASCII
   };
   for (const auto& c : cases) {
     const int r = CompareText(c.a, c.b);
@@ -52,8 +54,8 @@ TEST(Numbers, RoundsHalfToEvenIntoSixteenBits) {
   struct Case {
     double in;
     int out;
-  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {10.49, 10}, {10.51, 11},
-               {32767.4, 32767}, {-32768.5, -32768}};
+  } cases[] = {{2.5, 2},    {3.5, 4},    {-2.5, -2},       {-3.5, -4},
+               {10.49, 10}, {10.51, 11}, {32767.4, 32767}, {-32768.5, -32768}};
   for (const auto& c : cases) EXPECT_EQ(RoundToInt16(c.in), c.out) << c.in;
   for (double bad : {32767.5, -32768.51, 1e9, std::nan("")})
     ExpectFailure(kOverflow, [bad] { RoundToInt16(bad); });

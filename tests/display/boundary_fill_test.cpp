@@ -196,10 +196,17 @@ void Clutter(unsigned seed, int border, double borderDensity, bool withFillColou
     const Point b{int16_t(a.x + random() % 60 - 30), int16_t(a.y + random() % 60 - 30)};
     const int c = random() % 3 == 0 ? colour() : border;
     switch (random() % 4) {
-      case 0: DrawLine(a, b, c, {}, LineKind::Line); break;
-      case 1: DrawLine(a, b, c, {}, LineKind::Box); break;
-      case 2: DrawLine(a, b, colour(), {}, LineKind::FilledBox); break;
-      default: DrawEllipse(a, static_cast<float>(random() % 40), c, 0.4f + (random() % 16) * 0.1f);
+      case 0:
+        DrawLine(a, b, c, {}, LineKind::Line);
+        break;
+      case 1:
+        DrawLine(a, b, c, {}, LineKind::Box);
+        break;
+      case 2:
+        DrawLine(a, b, colour(), {}, LineKind::FilledBox);
+        break;
+      default:
+        DrawEllipse(a, static_cast<float>(random() % 40), c, 0.4f + (random() % 16) * 0.1f);
     }
   }
 }
@@ -223,7 +230,8 @@ TEST_F(BoundaryFillTest, SameColoursGiveThePlainFlood) {
          DrawLine({150, 80}, {170, 140}, 4, {}, LineKind::Line);
          DrawLine({10, 10}, {30, 30}, 5, {}, LineKind::FilledBox);
        },
-       {160, 100}, 11},
+       {160, 100},
+       11},
       {"ellipse around boxes of its colour",
        [] {
          DrawEllipse({160, 100}, 159, 11, 99.0f / 159.0f);
@@ -231,20 +239,42 @@ TEST_F(BoundaryFillTest, SameColoursGiveThePlainFlood) {
            DrawLine({int16_t(60 + 17 * i), int16_t(70 + 5 * i)},
                     {int16_t(66 + 17 * i), int16_t(75 + 5 * i)}, 11, {}, LineKind::Box);
        },
-       {20, 100}, 11},
+       {20, 100},
+       11},
       {"region open to the edges",
-       [] { DrawLine({100, 0}, {100, 199}, 4, {}, LineKind::Line); }, {10, 10}, 4},
-      {"start in a corner", [] { DrawLine({0, 5}, {5, 0}, 4, {}, LineKind::Line); }, {0, 0}, 4},
-      {"start in the far corner", [] { DrawLine({300, 199}, {319, 180}, 4, {}, LineKind::Line); },
-       {319, 199}, 4},
+       [] {
+         DrawLine({100, 0}, {100, 199}, 4, {}, LineKind::Line);
+       },
+       {10, 10},
+       4},
+      {"start in a corner",
+       [] {
+         DrawLine({0, 5}, {5, 0}, 4, {}, LineKind::Line);
+       },
+       {0, 0},
+       4},
+      {"start in the far corner",
+       [] {
+         DrawLine({300, 199}, {319, 180}, 4, {}, LineKind::Line);
+       },
+       {319, 199},
+       4},
       // Border pixels that touch only at a corner keep the fill from passing between them.
-      {"page diagonal", [] { DrawLine({0, 0}, {199, 199}, 4, {}, LineKind::Line); }, {5, 100}, 4},
-      {"diamond", [] {
+      {"page diagonal",
+       [] {
+         DrawLine({0, 0}, {199, 199}, 4, {}, LineKind::Line);
+       },
+       {5, 100},
+       4},
+      {"diamond",
+       [] {
          DrawLine({100, 20}, {180, 100}, 2, {}, LineKind::Line);
          DrawLine({180, 100}, {100, 180}, 2, {}, LineKind::Line);
          DrawLine({100, 180}, {20, 100}, 2, {}, LineKind::Line);
          DrawLine({20, 100}, {100, 20}, 2, {}, LineKind::Line);
-       }, {100, 100}, 2},
+       },
+       {100, 100},
+       2},
       {"comb from its bar", [] { Comb(8); }, {200, 0}, 8},
       {"comb from a tooth", [] { Comb(8); }, {0, 150}, 8},
       {"comb from the last tooth", [] { Comb(8); }, {318, 199}, 8},
@@ -257,7 +287,8 @@ TEST_F(BoundaryFillTest, SameColoursGiveThePlainFlood) {
     const double density = 0.1 + 0.05 * (seed % 10);
     cases.push_back({"clutter " + std::to_string(seed),
                      [=] { Clutter(seed, colour, density, true, colour); },
-                     {int16_t(seed * 37 % kWidth), int16_t(seed * 53 % kHeight)}, colour});
+                     {int16_t(seed * 37 % kWidth), int16_t(seed * 53 % kHeight)},
+                     colour});
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,9 +318,14 @@ TEST_F(BoundaryFillTest, DifferentColoursOverNoFillColourGiveThePlainFlood) {
     const int fill = 1 + (border + static_cast<int>(seed % 7)) % 15;
     ClearPage();
     switch (seed % 4) {
-      case 0: Comb(border); break;
-      case 1: Maze(border, seed); break;
-      default: Clutter(seed, border, 0.1 + 0.05 * (seed % 8), false, fill);
+      case 0:
+        Comb(border);
+        break;
+      case 1:
+        Maze(border, seed);
+        break;
+      default:
+        Clutter(seed, border, 0.1 + 0.05 * (seed % 8), false, fill);
     }
     const Colours before = Snapshot();
     const Point start{int16_t(seed * 41 % kWidth), int16_t(seed * 29 % kHeight)};
@@ -309,70 +345,28 @@ TEST_F(BoundaryFillTest, SpansAlreadyOfTheFillColour) {
     std::vector<std::string> after;
   } cases[] = {
       {"white row stops the fill",
-       {"###########",
-        "#.........#",
-        "#.........#",
-        "#.........#",
-        "#.........#",
-        "#ooooooooo#",
-        "#.........#",
-        "#.........#",
-        "#.........#",
-        "#.........#",
-        "###########"},
+       {"###########", "#.........#", "#.........#", "#.........#", "#.........#", "#ooooooooo#",
+        "#.........#", "#.........#", "#.........#", "#.........#", "###########"},
        {5, 2},
-       {"###########",
-        "#ooooooooo#",
-        "#ooooooooo#",
-        "#ooooooooo#",
-        "#ooooooooo#",
-        "#ooooooooo#",
-        "#.........#",
-        "#.........#",
-        "#.........#",
-        "#.........#",
-        "###########"}},
+       {"###########", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#",
+        "#.........#", "#.........#", "#.........#", "#.........#", "###########"}},
       {"white span reaching right is not continued",
-       {"#############",
-        "#...........#",
-        "#ooooooooooo#",
-        "#....#......#",
-        "#....#......#",
+       {"#############", "#...........#", "#ooooooooooo#", "#....#......#", "#....#......#",
         "#############"},
        {2, 4},
-       {"#############",
-        "#...........#",
-        "#ooooooooooo#",
-        "#oooo#......#",
-        "#oooo#......#",
+       {"#############", "#...........#", "#ooooooooooo#", "#oooo#......#", "#oooo#......#",
         "#############"}},
       {"white part left of the parent is not searched behind",
-       {"#############",
-        "#...........#",
-        "#oooooo.....#",
-        "#.....#.....#",
-        "#.....#.....#",
+       {"#############", "#...........#", "#oooooo.....#", "#.....#.....#", "#.....#.....#",
         "#############"},
        {9, 4},
-       {"#############",
-        "#ooooooooooo#",
-        "#ooooooooooo#",
-        "#.....#ooooo#",
-        "#.....#ooooo#",
+       {"#############", "#ooooooooooo#", "#ooooooooooo#", "#.....#ooooo#", "#.....#ooooo#",
         "#############"}},
       {"white part right of the parent is searched behind",
-       {"#############",
-        "#...........#",
-        "#.....oooooo#",
-        "#.....#.....#",
-        "#.....#.....#",
+       {"#############", "#...........#", "#.....oooooo#", "#.....#.....#", "#.....#.....#",
         "#############"},
        {3, 4},
-       {"#############",
-        "#ooooooooooo#",
-        "#ooooooooooo#",
-        "#ooooo#ooooo#",
-        "#ooooo#ooooo#",
+       {"#############", "#ooooooooooo#", "#ooooooooooo#", "#ooooo#ooooo#", "#ooooo#ooooo#",
         "#############"}},
   };
   for (const auto& c : cases) {
@@ -396,10 +390,17 @@ TEST_F(BoundaryFillTest, DifferentColoursFollowTheSpanRules) {
     const int border = 8, fill = 15;
     ClearPage();
     switch (seed % 4) {
-      case 0: Comb(border); break;
-      case 1: Ladder(border); break;
-      case 2: Maze(border, seed); break;
-      default: Clutter(seed, border, 0.05 * (seed % 8), true, fill);
+      case 0:
+        Comb(border);
+        break;
+      case 1:
+        Ladder(border);
+        break;
+      case 2:
+        Maze(border, seed);
+        break;
+      default:
+        Clutter(seed, border, 0.05 * (seed % 8), true, fill);
     }
     std::mt19937 random(seed);
     const int sprinkled = static_cast<int>(random() % 20000);
@@ -420,12 +421,9 @@ TEST_F(BoundaryFillTest, NothingToFill) {
     const char* name;
     Point start;
   } cases[] = {
-      {"start on the border", {50, 60}},
-      {"left of the page", {-1, 60}},
-      {"right of the page", {320, 60}},
-      {"above the page", {50, -1}},
-      {"below the page", {50, 200}},
-      {"far off", {-32768, 32767}},
+      {"start on the border", {50, 60}}, {"left of the page", {-1, 60}},
+      {"right of the page", {320, 60}},  {"above the page", {50, -1}},
+      {"below the page", {50, 200}},     {"far off", {-32768, 32767}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -49,30 +49,11 @@ PixelSet VerticalLine(int r) {
 
 const PixelSet kCircle[] = {
     Picture({"#"}),
-    Picture({".#.",
-             "#.#",
-             ".#."}),
-    Picture({".###.",
-             "#...#",
-             "#...#",
-             "#...#",
-             ".###."}),
-    Picture({"..###..",
-             ".#...#.",
-             "#.....#",
-             "#.....#",
-             "#.....#",
-             ".#...#.",
-             "..###.."}),
-    Picture({"...###...",
-             ".##...##.",
-             ".#.....#.",
-             "#.......#",
-             "#.......#",
-             "#.......#",
-             ".#.....#.",
-             ".##...##.",
-             "...###..."}),
+    Picture({".#.", "#.#", ".#."}),
+    Picture({".###.", "#...#", "#...#", "#...#", ".###."}),
+    Picture({"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", ".#...#.", "..###.."}),
+    Picture({"...###...", ".##...##.", ".#.....#.", "#.......#", "#.......#", "#.......#",
+             ".#.....#.", ".##...##.", "...###..."}),
 };
 
 // The mode's default squashes the vertical offsets to 213/256 of themselves.
@@ -80,17 +61,8 @@ const PixelSet kDefaultAspect[] = {
     kCircle[0],
     kCircle[1],
     kCircle[2],
-    Picture({".#####.",
-             "#.....#",
-             "#.....#",
-             "#.....#",
-             ".#####."}),
-    Picture({"...###...",
-             ".##...##.",
-             "#.......#",
-             "#.......#",
-             "#.......#",
-             ".##...##.",
+    Picture({".#####.", "#.....#", "#.....#", "#.....#", ".#####."}),
+    Picture({"...###...", ".##...##.", "#.......#", "#.......#", "#.......#", ".##...##.",
              "...###..."}),
 };
 
@@ -98,27 +70,9 @@ const PixelSet kDefaultAspect[] = {
 const PixelSet kAspectTwo[] = {
     kCircle[0],
     kCircle[1],
-    Picture({"###",
-             "#.#",
-             "#.#",
-             "#.#",
-             "###"}),
-    Picture({".###.",
-             ".#.#.",
-             "#...#",
-             "#...#",
-             "#...#",
-             ".#.#.",
-             ".###."}),
-    Picture({".###.",
-             "##.##",
-             "#...#",
-             "#...#",
-             "#...#",
-             "#...#",
-             "#...#",
-             "##.##",
-             ".###."}),
+    Picture({"###", "#.#", "#.#", "#.#", "###"}),
+    Picture({".###.", ".#.#.", "#...#", "#...#", "#...#", ".#.#.", ".###."}),
+    Picture({".###.", "##.##", "#...#", "#...#", "#...#", "#...#", "#...#", "##.##", ".###."}),
 };
 
 }  // namespace
@@ -129,11 +83,11 @@ TEST_F(EllipseTest, SmallEllipsePixelSets) {
     std::optional<float> value;
   };
   const Aspect aspects[] = {{"omitted", std::nullopt}, {"1", 1.0f}, {"2", 2.0f},
-                            {"24/25", 24.0f / 25.0f}, {"0", 0.0f}, {"1e6", 1e6f}};
+                            {"24/25", 24.0f / 25.0f},  {"0", 0.0f}, {"1e6", 1e6f}};
   for (int r = 0; r <= 4; ++r) {
     // Offsets up to 4 scaled by 62915/65536 round back to themselves: still a circle.
-    const PixelSet expected[] = {kDefaultAspect[r], kCircle[r], kAspectTwo[r], kCircle[r],
-                                 HorizontalLine(r), VerticalLine(r)};
+    const PixelSet expected[] = {kDefaultAspect[r], kCircle[r],        kAspectTwo[r],
+                                 kCircle[r],        HorizontalLine(r), VerticalLine(r)};
     for (size_t a = 0; a < std::size(aspects); ++a) {
       EXPECT_EQ(Drawn({100, 50}, static_cast<float>(r), aspects[a].value),
                 Shifted(expected[a], 100, 50))
@@ -151,12 +105,9 @@ TEST_F(EllipseTest, HalfAxes) {
     int halfWidth, halfHeight;
   } cases[] = {
       {13, 24.0f / 25.0f, 13, 12},  // 62915 * 13 / 65536 = 12.48, halves up: 12
-      {12, 24.0f / 25.0f, 12, 12},
-      {30, std::nullopt, 30, 25},   // 213 * 30 / 256 = 24.96
-      {50, 0.5f, 50, 25},
-      {50, 4.0f, 13, 50},           // 50 / 4 = 12.5 rounds up
-      {40, 1.0f, 40, 40},
-      {2.5f, 1.0f, 2, 2},           // the radius rounds half to even
+      {12, 24.0f / 25.0f, 12, 12}, {30, std::nullopt, 30, 25},  // 213 * 30 / 256 = 24.96
+      {50, 0.5f, 50, 25},          {50, 4.0f, 13, 50},          // 50 / 4 = 12.5 rounds up
+      {40, 1.0f, 40, 40},          {2.5f, 1.0f, 2, 2},          // the radius rounds half to even
       {3.5f, 1.0f, 4, 4},
   };
   for (const auto& c : cases) {

@@ -54,7 +54,8 @@ TEST_F(DisplayTest, OnePixelBlockLayout) {
   DrawLine({0, 0}, {20, 20}, 15, {}, LineKind::FilledBox);
   SetPixel({7, 3}, 13);  // 1101
   const auto block = Cut({7, 3}, {7, 3});
-  EXPECT_EQ(BlockBytes(block, 10), (std::vector<int>{1, 0, 1, 0, 0x80, 0x00, 0x80, 0x80, 0x5A, 0x5A}));
+  EXPECT_EQ(BlockBytes(block, 10),
+            (std::vector<int>{1, 0, 1, 0, 0x80, 0x00, 0x80, 0x80, 0x5A, 0x5A}));
   EXPECT_EQ(block[0], 1);
   EXPECT_EQ(block[1], 1);
 }
@@ -107,7 +108,7 @@ TEST_F(DisplayTest, GetBlockRefusals) {
       {{0, 0}, {15, 15}, 65},      // needs 132 bytes, 66 words
       {{0, 0}, {168, 181}, 8001},  // 16020 bytes: more than the stamp tool's buffer
       {{0, 0}, {0, 0}, 3},
-      {{-1, 0}, {5, 5}, 8001},     // rectangles reaching off the page
+      {{-1, 0}, {5, 5}, 8001},  // rectangles reaching off the page
       {{315, 0}, {320, 5}, 8001},
       {{10, 199}, {12, 200}, 8001},
       {{-32768, -32768}, {32767, 32767}, 8001},
@@ -157,8 +158,8 @@ TEST_F(DisplayTest, PutBlockRefusesShortArrays) {
   // An exact fit works: 9 x 1 needs 12 bytes.
   std::vector<int16_t> nine = {9, 1, -1, -1, -1, -1};
   PutBlock({0, 0}, nine);
-  EXPECT_EQ(PixelsNot(0), (PixelSet{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0},
-                                    {7, 0}, {8, 0}}));
+  EXPECT_EQ(PixelsNot(0),
+            (PixelSet{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}));
   EXPECT_FALSE(ActivePageData() == before);
 }
 

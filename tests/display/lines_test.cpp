@@ -45,9 +45,11 @@ TEST_F(DisplayTest, LinesFollowTheQuarterPixelRule) {
       if (dx == 0) {
         expected = Column(100, std::min(100, 100 + dy), std::max(100, 100 + dy));
       } else if (ady < dx) {
-        for (int k = 0; k <= dx; ++k) expected.insert({100 + k, 100 + sy * ((4 * k * ady + 3 * dx) / (4 * dx))});
+        for (int k = 0; k <= dx; ++k)
+          expected.insert({100 + k, 100 + sy * ((4 * k * ady + 3 * dx) / (4 * dx))});
       } else {
-        for (int k = 0; k <= ady; ++k) expected.insert({100 + (4 * k * dx + 3 * ady) / (4 * ady), 100 + sy * k});
+        for (int k = 0; k <= ady; ++k)
+          expected.insert({100 + (4 * k * dx + 3 * ady) / (4 * ady), 100 + sy * k});
       }
       ASSERT_EQ(Drawn(a, b, LineKind::Line), expected) << dx << "," << dy;
       ASSERT_EQ(Drawn(b, a, LineKind::Line), expected) << "reversed " << dx << "," << dy;
@@ -87,7 +89,8 @@ TEST_F(DisplayTest, RunsKeepTheirNeighbours) {
     for (int x1 = x0; x1 < 30; ++x1) {
       DrawLine({0, 0}, {319, 0}, 9, {}, LineKind::Line);
       DrawLine({int16_t(x0), 0}, {int16_t(x1), 0}, 6, {}, LineKind::FilledBox);
-      for (int x = 0; x < 40; ++x) ASSERT_EQ(GetPixel(x, 0), x >= x0 && x <= x1 ? 6 : 9) << x0 << "-" << x1 << " at " << x;
+      for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(GetPixel(x, 0), x >= x0 && x <= x1 ? 6 : 9) << x0 << "-" << x1 << " at " << x;
     }
 }
 
@@ -111,7 +114,8 @@ TEST_F(DisplayTest, RealPoints) {
 // Far-off ends must clip without overflow and never write off the page.
 TEST_F(DisplayTest, ExtremeEndsClipSafely) {
   const int16_t big = 32767, small = -32768;
-  const Point ends[] = {{small, small}, {big, big}, {small, big}, {big, small}, {160, 100}, {0, small}};
+  const Point ends[] = {{small, small}, {big, big}, {small, big},
+                        {big, small},   {160, 100}, {0, small}};
   for (Point a : ends)
     for (Point b : ends) {
       DrawLine(a, b, 3, {}, LineKind::Line);

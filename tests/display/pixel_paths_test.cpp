@@ -80,8 +80,9 @@ TEST_F(DisplayTest, LinesOverNoiseMatchThePlainWalk) {
     const Point a{int16_t(x(random)), int16_t(y(random))};
     Point b{int16_t(x(random)), int16_t(y(random))};
     if (trial % 4 == 1) b = {int16_t(std::min(a.x + int(random() % 24), kWidth - 1)), a.y};
-    if (trial % 4 == 2) b = {int16_t(std::min(a.x + int(random() % 40), kWidth - 1)),
-                             int16_t(std::min(a.y + int(random() % 6), kHeight - 1))};
+    if (trial % 4 == 2)
+      b = {int16_t(std::min(a.x + int(random() % 40), kWidth - 1)),
+           int16_t(std::min(a.y + int(random() % 6), kHeight - 1))};
     const uint16_t style = trial % 3 == 0 ? static_cast<uint16_t>(random()) : 0xFFFF;
     const int c = colour(random);
     int step = 0;

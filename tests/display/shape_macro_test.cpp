@@ -47,22 +47,49 @@ TEST_F(DisplayTest, ShapeMacroStrokes) {
       {{10, 10}, "H2", {{8, 8}, {9, 9}, {10, 10}}, {8, 8}},
       {{10, 10}, "NL5", Row(10, 5, 10), {10, 10}},
       {{100, 100}, "BM-4,+1R0", {{96, 101}}, {96, 101}},
-      {{100, 100}, "C" + core::NumberText(5) + kSprayTail,
-       {{96, 101}, {99, 102}, {102, 102}, {96, 103}, {94, 104}, {100, 104}, {98, 105},
-        {103, 105}, {101, 106}, {95, 106}, {99, 107}, {97, 108}, {101, 108}},
-       {101, 108}, 5},
+      {{100, 100},
+       "C" + core::NumberText(5) + kSprayTail,
+       {{96, 101},
+        {99, 102},
+        {102, 102},
+        {96, 103},
+        {94, 104},
+        {100, 104},
+        {98, 105},
+        {103, 105},
+        {101, 106},
+        {95, 106},
+        {99, 107},
+        {97, 108},
+        {101, 108}},
+       {101, 108},
+       5},
       // The arrow head pointing down, black on grey.
-      {{50, 50}, "C0H2R4G2U",
+      {{50, 50},
+       "C0H2R4G2U",
        {{48, 48}, {49, 48}, {50, 48}, {51, 48}, {52, 48}, {49, 49}, {51, 49}, {50, 49}, {50, 50}},
-       {50, 49}, 0, 7},
+       {50, 49},
+       0,
+       7},
       {{100, 100}, "u6", Column(100, 94, 100), {100, 94}},
       {{100, 100}, "U6", Column(100, 94, 100), {100, 94}},
       {{100, 100}, "BC5U3", {}, {100, 97}},
       {{100, 100}, "b c 5 u 3", {}, {100, 97}},
       {{100, 100}, "BNR5", {}, {100, 100}},
-      {{100, 100}, "NR2D2", {{100, 100}, {101, 100}, {102, 100}, {100, 101}, {100, 102}}, {100, 102}},
-      {{100, 100}, "E2F2G2H2",
-       {{100, 100}, {101, 99}, {102, 98}, {103, 99}, {104, 100}, {103, 101}, {102, 102}, {101, 101}},
+      {{100, 100},
+       "NR2D2",
+       {{100, 100}, {101, 100}, {102, 100}, {100, 101}, {100, 102}},
+       {100, 102}},
+      {{100, 100},
+       "E2F2G2H2",
+       {{100, 100},
+        {101, 99},
+        {102, 98},
+        {103, 99},
+        {104, 100},
+        {103, 101},
+        {102, 102},
+        {101, 101}},
        {100, 100}},
       {{100, 100}, "DR", {{100, 100}, {100, 101}, {101, 101}}, {101, 101}},
       // Blanks and tabs anywhere, also inside numbers; a run of signs multiplies out.
@@ -97,7 +124,7 @@ TEST_F(DisplayTest, ShapeMacroColours) {
   struct Case {
     std::string text;
     int colour;
-  } cases[] = {{"C 5", 5}, {"C0", 0}, {"C15", 15}, {"C16", 15}, {"C255", 15},
+  } cases[] = {{"C 5", 5},  {"C0", 0},   {"C15", 15},  {"C16", 15},   {"C255", 15},
                {"C261", 5}, {"C-1", 15}, {"C-251", 5}, {"C99999", 15}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -144,21 +171,21 @@ TEST_F(DisplayTest, ShapeMacroPaintFillsAndSetsThePenColour) {
 // A bad command stops the macro where it stands; the strokes before it stay.
 TEST_F(DisplayTest, ShapeMacroFailuresKeepEarlierStrokes) {
   const char* texts[] = {
-      "R3X",          // unknown letter
-      "R3T90",        // turning is not part of the language
-      "R3S4",         // nor scaling
-      "R3,",          // a stray comma
-      "R3C",          // C without a number
-      "R3CR2",        // C followed by a letter
-      "R3C-",         // signs alone are no number
-      "R3M5",         // M without its comma
-      "R3M5,",        // M without its second number
-      "R3M,5",        // M without its first number
-      "R3P1",         // P without its comma
-      "R3P1,",        // P without its border colour
-      "R3R123456",    // six digits
-      "R3R12345U",    // five digits that do not end the text
-      "R3M12345,1",   // the same in an M
+      "R3X",                // unknown letter
+      "R3T90",              // turning is not part of the language
+      "R3S4",               // nor scaling
+      "R3,",                // a stray comma
+      "R3C",                // C without a number
+      "R3CR2",              // C followed by a letter
+      "R3C-",               // signs alone are no number
+      "R3M5",               // M without its comma
+      "R3M5,",              // M without its second number
+      "R3M,5",              // M without its first number
+      "R3P1",               // P without its comma
+      "R3P1,",              // P without its border colour
+      "R3R123456",          // six digits
+      "R3R12345U",          // five digits that do not end the text
+      "R3M12345,1",         // the same in an M
       "R3BNR 1 2 3 4 5 6",  // six digits spread over blanks
   };
   for (const char* text : texts) {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "machine/host/window_mapping.h"
 #include "machine/pc/frame_image.h"
 #include "machine/pc/pointer_arrow.h"
-#include "machine/host/window_mapping.h"
 
 namespace {
 
@@ -113,8 +113,10 @@ int main(int argc, char** argv) {
       const int wy = rect.top + static_cast<int>((2LL * py + 1) * rect.height / 400);
       const machine::PicturePoint back = machine::WindowToPicture(wx, wy, rect);
       if (back.x != px || back.y != py) {
-        std::fprintf(stderr, "compare-screenshot: window pixel %d,%d is not on picture pixel "
-                     "%d,%d\n", wx, wy, px, py);
+        std::fprintf(stderr,
+                     "compare-screenshot: window pixel %d,%d is not on picture pixel "
+                     "%d,%d\n",
+                     wx, wy, px, py);
         return 2;
       }
       const int sx = left + wx, sy = top + wy;

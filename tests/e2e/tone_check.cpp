@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
   for (size_t t = 0; t < tones.size(); ++t) {
     const Tone& tone = tones[t];
     if (t == 0 || tone.restBefore >= kPhraseGapSeconds) ++index;
-    std::printf("phrase %d: at %8.3f s after %6.3f s rest, %6.1f ms, %7.2f Hz\n", index,
-                tone.start, tone.restBefore, tone.length * 1000, tone.frequency);
+    std::printf("phrase %d: at %8.3f s after %6.3f s rest, %6.1f ms, %7.2f Hz\n", index, tone.start,
+                tone.restBefore, tone.length * 1000, tone.frequency);
     if (index == wanted) phrase.push_back(tone);
   }
 

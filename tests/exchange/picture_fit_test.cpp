@@ -1,5 +1,7 @@
 // Images fitted onto the page without libpng, as a host that decodes images itself fits them,
 // against quortel-import's own reading of the same pixels as a PNG.
+#include "exchange/picture_fit.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "display_fixture.h"
-#include "exchange/picture_fit.h"
 #include "exchange/png/png_import.h"
 #include "temp_folder.h"
 
@@ -109,8 +110,7 @@ TEST_F(PictureFit, DecodedPixelsFitAsTheSamePngImports) {
     const png_uint_32 format = c.kind == Kind::GreyAndAlpha       ? PNG_FORMAT_GA
                                : c.kind == Kind::IndexedWithAlpha ? PNG_FORMAT_RGBA_COLORMAP
                                                                   : PNG_FORMAT_RGBA;
-    ExpectTheSamePage(WritePng(c.width, c.height, format, file, colormap), rgba, c.width,
-                      c.height);
+    ExpectTheSamePage(WritePng(c.width, c.height, format, file, colormap), rgba, c.width, c.height);
   }
 }
 

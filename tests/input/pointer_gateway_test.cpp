@@ -133,7 +133,7 @@ TEST_F(InputTest, ButtonsAreMinusOneWhilePressedAndTheMiddleOneIsBoth) {
     int16_t leftResult, rightResult;
   };
   const Case cases[] = {
-      {false, false, false, 0, 0}, {true, false, false, -1, 0}, {false, true, false, 0, -1},
+      {false, false, false, 0, 0}, {true, false, false, -1, 0},  {false, true, false, 0, -1},
       {true, true, false, -1, -1}, {false, false, true, -1, -1}, {true, false, true, -1, -1},
       {true, true, true, -1, -1},
   };
@@ -142,8 +142,7 @@ TEST_F(InputTest, ButtonsAreMinusOneWhilePressedAndTheMiddleOneIsBoth) {
     const PointerReading r = input::ReadPointer();
     EXPECT_EQ(r.left, c.leftResult) << c.left << c.right << c.middle;
     EXPECT_EQ(r.right, c.rightResult) << c.left << c.right << c.middle;
-    EXPECT_EQ(input::State().buttonWord,
-              (c.left ? 1 : 0) | (c.right ? 2 : 0) | (c.middle ? 7 : 0));
+    EXPECT_EQ(input::State().buttonWord, (c.left ? 1 : 0) | (c.right ? 2 : 0) | (c.middle ? 7 : 0));
   }
 }
 
@@ -195,8 +194,8 @@ TEST_F(InputTest, InTheTextModePositionsAreCellsFromOneAndLimitsAreLoweredByEigh
     int16_t x, y;
   };
   // Driver x is twice the host's: 200 / 8 + 1 = 26; 50 / 8 + 1 = 7.25 -> 7; 4 / 8 + 1 = 1.5 -> 2.
-  for (const Case c : {Case{100, 50, 26, 7}, Case{2, 4, 2, 2}, Case{0, 12, 1, 2},
-                       Case{6, 20, 2, 4}}) {
+  for (const Case c :
+       {Case{100, 50, 26, 7}, Case{2, 4, 2, 2}, Case{0, 12, 1, 2}, Case{6, 20, 2, 4}}) {
     host->SetPointer({c.hx, c.hy});
     const PointerReading r = input::ReadPointer();
     EXPECT_EQ(r.x, c.x) << c.hx << "," << c.hy;

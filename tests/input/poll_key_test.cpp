@@ -25,14 +25,14 @@ TEST_F(InputTest, KeysBecomeTheirTexts) {
     std::string text;
   };
   const Case cases[] = {
-      {CharacterKey('a'), "a"},      // lower case as typed
-      {CharacterKey('Z'), "Z"},      {CharacterKey(13), "\r"},
-      {CharacterKey(8), "\b"},       {CharacterKey(27), "\x1b"},
-      {CharacterKey(' '), " "},      {CharacterKey(0xE0), "\xE0"},  // a typed alpha
-      {ScanKey(72), Scan(72)},       // Up
-      {ScanKey(59), Scan(59)},       // F1: function keys never carry texts
-      {ScanKey(134), Scan(134)},     // F12
-      {{0xE0, 72}, Scan(72)},        // the enhanced keyboard's own Up key
+      {CharacterKey('a'), "a"},  // lower case as typed
+      {CharacterKey('Z'), "Z"},  {CharacterKey(13), "\r"},
+      {CharacterKey(8), "\b"},   {CharacterKey(27), "\x1b"},
+      {CharacterKey(' '), " "},  {CharacterKey(0xE0), "\xE0"},  // a typed alpha
+      {ScanKey(72), Scan(72)},                                  // Up
+      {ScanKey(59), Scan(59)},    // F1: function keys never carry texts
+      {ScanKey(134), Scan(134)},  // F12
+      {{0xE0, 72}, Scan(72)},     // the enhanced keyboard's own Up key
       {{0xF0, 83}, Scan(83)},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,9 @@
+#include "machine/pc/frame_image.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
-
-#include "machine/pc/frame_image.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ TEST(FrameImage, EveryVersionGivesEachPixelItsPaletteColour) {
       std::vector<uint32_t> out(machine::kFramePixels, 0x12345678);
       version.convert(view, out.data());
       for (int p = 0; p < machine::kFramePixels; ++p)
-        ASSERT_EQ(out[p], Expected(planes, p)) << version.name << ", pixel " << p << ", trial " << trial;
+        ASSERT_EQ(out[p], Expected(planes, p))
+            << version.name << ", pixel " << p << ", trial " << trial;
     }
   }
 }

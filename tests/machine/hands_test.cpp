@@ -21,7 +21,8 @@ using machine::PointerStep;
 // "L+" a press of the left button, "R-" a release of the right, in order.
 std::string Written(const ButtonChanges& changes) {
   std::string text;
-  for (const ButtonChange& c : changes) text += std::string("LMR").substr(c.button, 1) + (c.down ? "+" : "-");
+  for (const ButtonChange& c : changes)
+    text += std::string("LMR").substr(c.button, 1) + (c.down ? "+" : "-");
   return text;
 }
 
@@ -40,23 +41,41 @@ TEST(ChordWaitTest, AFirstPressWaitsForTheOtherAndAQuickClickIsStillSeen) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"no wait: every change at once", 0,
+      {"no wait: every change at once",
+       0,
        {{kPress, 0, 0, "L+"}, {kPress, 2, 30000, "R+"}, {kRelease, 0, 40000, "L-"}}},
-      {"left, right 30 ms later: both together", kWait,
+      {"left, right 30 ms later: both together",
+       kWait,
        {{kPress, 0, 0, ""}, {kDue, 0, 29999, ""}, {kPress, 2, 30000, "L+R+"}}},
-      {"right, left 30 ms later: both together", kWait,
+      {"right, left 30 ms later: both together",
+       kWait,
        {{kPress, 2, 0, ""}, {kPress, 0, 30000, "R+L+"}}},
-      {"alone, it comes when its wait is over", kWait,
-       {{kPress, 0, 1000, ""}, {kDue, 0, 80999, ""}, {kDue, 0, 81000, "L+"},
+      {"alone, it comes when its wait is over",
+       kWait,
+       {{kPress, 0, 1000, ""},
+        {kDue, 0, 80999, ""},
+        {kDue, 0, 81000, "L+"},
         {kRelease, 0, 90000, "L-"}}},
-      {"a quick click: the press at its release, the release after a read", kWait,
-       {{kPress, 0, 0, ""}, {kRelease, 0, 20000, "L+"}, {kDue, 0, 25000, ""},
-        {kRead, 0, 25000, ""}, {kDue, 0, 26000, "L-"}}},
-      {"pressed again before that release came: one press", kWait,
-       {{kPress, 0, 0, ""}, {kRelease, 0, 10000, "L+"}, {kPress, 0, 15000, ""},
-        {kRead, 0, 16000, ""}, {kDue, 0, 17000, ""}, {kRelease, 0, 50000, "L-"}}},
-      {"right during a drag: an undo at once", kWait,
-       {{kPress, 0, 0, ""}, {kDue, 0, 80000, "L+"}, {kPress, 2, 200000, "R+"},
+      {"a quick click: the press at its release, the release after a read",
+       kWait,
+       {{kPress, 0, 0, ""},
+        {kRelease, 0, 20000, "L+"},
+        {kDue, 0, 25000, ""},
+        {kRead, 0, 25000, ""},
+        {kDue, 0, 26000, "L-"}}},
+      {"pressed again before that release came: one press",
+       kWait,
+       {{kPress, 0, 0, ""},
+        {kRelease, 0, 10000, "L+"},
+        {kPress, 0, 15000, ""},
+        {kRead, 0, 16000, ""},
+        {kDue, 0, 17000, ""},
+        {kRelease, 0, 50000, "L-"}}},
+      {"right during a drag: an undo at once",
+       kWait,
+       {{kPress, 0, 0, ""},
+        {kDue, 0, 80000, "L+"},
+        {kPress, 2, 200000, "R+"},
         {kRelease, 2, 300000, "R-"}}},
       {"the middle button never waits", kWait, {{kPress, 1, 0, "M+"}, {kRelease, 1, 5, "M-"}}},
   };
@@ -89,9 +108,14 @@ TEST(KeyboardPointerTest, AHeldKeyStepsOnceThenGlidesEverFaster) {
     int64_t distance;
   };
   // A pixel a tick for 8 ticks, two for the next 8, ... six from the 41st on.
-  const Case cases[] = {{0, 0},           {after - 1, 0},          {after, 1},
-                        {after + tick, 2}, {after + 7 * tick, 8},  {after + 8 * tick, 10},
-                        {after + 39 * tick, 120}, {after + 40 * tick, 126},
+  const Case cases[] = {{0, 0},
+                        {after - 1, 0},
+                        {after, 1},
+                        {after + tick, 2},
+                        {after + 7 * tick, 8},
+                        {after + 8 * tick, 10},
+                        {after + 39 * tick, 120},
+                        {after + 40 * tick, 126},
                         {after + 50 * tick, 186}};
   for (const Case& c : cases) {
     EXPECT_EQ(KeyboardPointer::GlideDistance(c.held), c.distance) << c.held;
@@ -165,22 +189,34 @@ TEST(HandsTest, ClickToDragHoldsTheLeftButtonOnlyOnTheCanvas) {
   settings::HandSettings dragKeys = drag;
   dragKeys.keyboard = true;
   const Case cases[] = {
-      {"off: the mouse's buttons as they are", {},
+      {"off: the mouse's buttons as they are",
+       {},
        {{Mouse(0, true), true, "L..", false}, {Mouse(0, false), true, "...", false}}},
-      {"a click holds until the next click", drag,
-       {{Mouse(0, true), true, "L..", true}, {Mouse(0, false), true, "L..", true},
-        {Mouse(0, true), true, "...", false}, {Mouse(0, false), true, "...", false}}},
-      {"on the main screen a click is a click", drag,
+      {"a click holds until the next click",
+       drag,
+       {{Mouse(0, true), true, "L..", true},
+        {Mouse(0, false), true, "L..", true},
+        {Mouse(0, true), true, "...", false},
+        {Mouse(0, false), true, "...", false}}},
+      {"on the main screen a click is a click",
+       drag,
        {{Mouse(0, true), false, "L..", false}, {Mouse(0, false), false, "...", false}}},
-      {"a press from the main screen held into the tool ends at its release", drag,
+      {"a press from the main screen held into the tool ends at its release",
+       drag,
        {{Mouse(0, true), false, "L..", false}, {Mouse(0, false), true, "...", false}}},
-      {"a right click ends the held drag and is itself", drag,
-       {{Mouse(0, true), true, "L..", true}, {Mouse(0, false), true, "L..", true},
-        {Mouse(2, true), true, "..R", false}, {Mouse(2, false), true, "...", false}}},
-      {"the middle button beside a held drag", drag,
-       {{Mouse(0, true), true, "L..", true}, {Mouse(0, false), true, "L..", true},
+      {"a right click ends the held drag and is itself",
+       drag,
+       {{Mouse(0, true), true, "L..", true},
+        {Mouse(0, false), true, "L..", true},
+        {Mouse(2, true), true, "..R", false},
+        {Mouse(2, false), true, "...", false}}},
+      {"the middle button beside a held drag",
+       drag,
+       {{Mouse(0, true), true, "L..", true},
+        {Mouse(0, false), true, "L..", true},
         {Mouse(1, true), true, "LM.", true}}},
-      {"Space toggles as a click does", dragKeys,
+      {"Space toggles as a click does",
+       dragKeys,
        {{Key(PointerKey::kLeftButton, true), true, "L..", true},
         {Key(PointerKey::kLeftButton, false), true, "L..", true},
         {Key(PointerKey::kLeftButton, true), true, "...", false}}},

@@ -4,27 +4,35 @@
 #include <cmath>
 
 #include "machine/headless/headless_machine.h"
-#include "machine/scripted_timer.h"
 #include "machine/pc/speaker.h"
+#include "machine/scripted_timer.h"
 
 namespace {
 
 using machine::HeadlessMachine;
 using testing_timer::ScriptedTimer;
 
-const std::vector<testing_timer::Entry> kEntries = {{0, 5}, {400, 33}, {0, 120}, {300, 33}, {880, 7}};
+const std::vector<testing_timer::Entry> kEntries = {
+    {0, 5}, {400, 33}, {0, 120}, {300, 33}, {880, 7}};
 
 // The same mix of pass slots, sound-wait polls and plain advances, with capture switched on
 // before any of them or part way.
-std::vector<machine::RecordedEntry> Script(HeadlessMachine& host, int captureRate, int captureAfter) {
+std::vector<machine::RecordedEntry> Script(HeadlessMachine& host, int captureRate,
+                                           int captureAfter) {
   ScriptedTimer timer(kEntries);
   host.SetStepTimerHandler(&timer);
   for (int i = 0; i < 400; ++i) {
     if (i == captureAfter) host.CaptureAudio(captureRate);
     switch (i % 3) {
-      case 0: host.PassSlot(); break;
-      case 1: host.WaitPoll(); break;
-      default: host.Advance(777); break;
+      case 0:
+        host.PassSlot();
+        break;
+      case 1:
+        host.WaitPoll();
+        break;
+      default:
+        host.Advance(777);
+        break;
     }
   }
   host.SetStepTimerHandler(nullptr);
@@ -64,7 +72,8 @@ TEST(HeadlessCaptureTest, CapturedSamplesCoverTheClockAndHoldTheTones) {
   const double toneStart = stepSix + machine::Speaker::kHalfStep;
   for (size_t i = 0; i + 1 < stepSix; ++i) ASSERT_EQ(audio[i], 0.0f) << i;
   float loudest = 0;
-  for (size_t i = static_cast<size_t>(toneStart); i < toneStart + 33 * 2048.0 / 1193180 * rate; ++i) {
+  for (size_t i = static_cast<size_t>(toneStart); i < toneStart + 33 * 2048.0 / 1193180 * rate;
+       ++i) {
     loudest = std::max(loudest, std::abs(audio[i]));
   }
   EXPECT_GT(loudest, 0.1f);

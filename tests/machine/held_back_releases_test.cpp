@@ -53,8 +53,8 @@ TEST(HeldBackReleases, PassesAloneLetAReleaseThroughOnlyAfterTheLongestHold) {
   enum Op { kPress, kUndo, kPass, kRead };
   struct Step {
     Op op;
-    int64_t at;           // microseconds
-    const char* waits;    // after the step
+    int64_t at;         // microseconds
+    const char* waits;  // after the step
   };
   struct Case {
     const char* what;
@@ -62,19 +62,29 @@ TEST(HeldBackReleases, PassesAloneLetAReleaseThroughOnlyAfterTheLongestHold) {
   };
   const Case cases[] = {
       {"a key poll's pass, then others, before the pointer read",
-       {{kPress, 0, ".w... ."}, {kPass, 2500, ".w... ."}, {kPass, 5000, ".w... ."},
+       {{kPress, 0, ".w... ."},
+        {kPass, 2500, ".w... ."},
+        {kPass, 5000, ".w... ."},
         {kRead, 5000, "..... ."}}},
       {"no read: the pass at the longest hold lets it go",
-       {{kPress, 1000, ".w... ."}, {kPass, 1000 + hold - 1, ".w... ."},
+       {{kPress, 1000, ".w... ."},
+        {kPass, 1000 + hold - 1, ".w... ."},
         {kPass, 1000 + hold, "..... ."}}},
       {"the hold counts from the first press not yet read",
-       {{kPress, 0, ".w... ."}, {kPress, hold / 2, ".w... ."}, {kUndo, hold - 10, ".w... w"},
+       {{kPress, 0, ".w... ."},
+        {kPress, hold / 2, ".w... ."},
+        {kUndo, hold - 10, ".w... w"},
         {kPass, hold, "..... ."}}},
       {"a press after a read is timed afresh",
-       {{kPress, 0, ".w... ."}, {kRead, 10, "..... ."}, {kPress, hold, ".w... ."},
-        {kPass, hold + 10, ".w... ."}, {kPass, 2 * hold, "..... ."}}},
+       {{kPress, 0, ".w... ."},
+        {kRead, 10, "..... ."},
+        {kPress, hold, ".w... ."},
+        {kPass, hold + 10, ".w... ."},
+        {kPass, 2 * hold, "..... ."}}},
       {"passes while nothing is held change nothing",
-       {{kPass, 0, "..... ."}, {kPass, 10 * hold, "..... ."}, {kPress, 10 * hold, ".w... ."},
+       {{kPass, 0, "..... ."},
+        {kPass, 10 * hold, "..... ."},
+        {kPress, 10 * hold, ".w... ."},
         {kPass, 10 * hold + 1, ".w... ."}}},
   };
   for (const Case& c : cases) {
@@ -82,10 +92,18 @@ TEST(HeldBackReleases, PassesAloneLetAReleaseThroughOnlyAfterTheLongestHold) {
     for (size_t i = 0; i < c.steps.size(); ++i) {
       const Step& s = c.steps[i];
       switch (s.op) {
-        case kPress: held.ButtonPressed(0, s.at); break;
-        case kUndo: held.UndoBegan(s.at); break;
-        case kPass: held.PassBegins(s.at); break;
-        case kRead: held.ButtonsRead(); break;
+        case kPress:
+          held.ButtonPressed(0, s.at);
+          break;
+        case kUndo:
+          held.UndoBegan(s.at);
+          break;
+        case kPass:
+          held.PassBegins(s.at);
+          break;
+        case kRead:
+          held.ButtonsRead();
+          break;
       }
       EXPECT_EQ(Waits(held), s.waits) << c.what << ", step " << i;
     }

@@ -110,8 +110,8 @@ TEST(PassPacerTest, TimeNotOwedToTheRestIsNotRushedThrough) {
   for (const Case c : {
            Case{"on time", false, 0, 10000 + kSlot, true},
            Case{"late by less than a slot", false, kSlot - 1, 10000 + kSlot, true},
-           Case{"late by a slot: a busy loop or a wait for sound", false, kSlot,
-                10000 + 2 * kSlot, true},
+           Case{"late by a slot: a busy loop or a wait for sound", false, kSlot, 10000 + 2 * kSlot,
+                true},
            Case{"a rest's own lateness", true, kRestMicroseconds + kSlot, 10000 + kSlot, false},
            Case{"a stalled host", true, kRestMicroseconds + kSlot + 1,
                 10000 + kRestMicroseconds + 2 * kSlot + 1, true},

@@ -10,8 +10,8 @@ using machine::DrawRect;
 using machine::kPageHeight;
 using machine::kPageWidth;
 using machine::OutputSpan;
-using machine::ScaledPicture;
 using machine::ScaleAxis;
+using machine::ScaledPicture;
 using machine::ScaleTap;
 using machine::Span;
 
@@ -35,7 +35,8 @@ TEST(PictureScale, SmallAxesByHand) {
       {4, 1, 4, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},  // one to one
       {2, 3, 4, {{0, 0}, {0, 0}, {1, 0}, {1, 0}}},  // 6 shrunk to 4: blocks of two
       {2, 2, 3, {{0, 0}, {0, 128}, {1, 0}}},        // the middle pixel straddles the edge
-      {3, 2, 5, {{0, 0}, {0, 77}, {1, 0}, {1, 179}, {2, 0}}},  // centres at 1.3 and 3.7 of 6 straddle the edges
+      {3, 2, 5, {{0, 0}, {0, 77}, {1, 0}, {1, 179}, {2, 0}}},  // centres at 1.3 and 3.7 of 6
+                                                               // straddle the edges
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScaleAxis(c.count, c.multiple, c.size), c.taps)
@@ -95,10 +96,10 @@ TEST(PictureScale, BlendRoundsEachChannel) {
     int weight;
     uint32_t blend;
   };
-  for (const Case c : {Case{0xFF000000, 0xFFFFFFFF, 0, 0xFF000000},
-                       Case{0xFF000000, 0xFFFFFFFF, 128, 0xFF808080},
-                       Case{0xFF0000AA, 0xFF55FF00, 64, 0xFF154080},
-                       Case{0xFFAA5500, 0xFF5555FF, 255, 0xFF5555FE}}) {
+  for (const Case c :
+       {Case{0xFF000000, 0xFFFFFFFF, 0, 0xFF000000}, Case{0xFF000000, 0xFFFFFFFF, 128, 0xFF808080},
+        Case{0xFF0000AA, 0xFF55FF00, 64, 0xFF154080},
+        Case{0xFFAA5500, 0xFF5555FF, 255, 0xFF5555FE}}) {
     EXPECT_EQ(BlendArgb(c.a, c.b, c.weight), c.blend) << std::hex << c.a << " " << c.b;
   }
 }
@@ -153,7 +154,7 @@ TEST(PictureScale, ALaterDrawWritesOnlyWhatShowsAChange) {
   struct Change {
     int x, y, w, h;  // a rectangle of picture pixels given a new colour
   };
-  const Change changes[] = {{160, 100, 1, 1}, {0, 0, 1, 1},  {319, 199, 1, 1},
+  const Change changes[] = {{160, 100, 1, 1}, {0, 0, 1, 1},     {319, 199, 1, 1},
                             {10, 50, 16, 16}, {0, 120, 320, 2}, {40, 0, 1, 200}};
   for (const WindowSize size : {WindowSize{1280, 960}, WindowSize{1366, 768},
                                 WindowSize{1920, 1080}, WindowSize{333, 251}}) {
@@ -164,12 +165,14 @@ TEST(PictureScale, ALaterDrawWritesOnlyWhatShowsAChange) {
       picture.Resize(size.w, size.h);
       picture.Draw(image.data(), window.pixels.data(), size.w);
       for (int y = change.y; y < change.y + change.h; ++y) {
-        for (int x = change.x; x < change.x + change.w; ++x) image[y * kPageWidth + x] ^= 0x00FFFFFF;
+        for (int x = change.x; x < change.x + change.w; ++x)
+          image[y * kPageWidth + x] ^= 0x00FFFFFF;
       }
       const Window before = window;
       const std::vector<DrawRect> rects = picture.Draw(image.data(), window.pixels.data(), size.w);
-      const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h) + " change at " +
-                                std::to_string(change.x) + "," + std::to_string(change.y);
+      const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h) +
+                                " change at " + std::to_string(change.x) + "," +
+                                std::to_string(change.y);
       ASSERT_FALSE(rects.empty()) << where;
       EXPECT_EQ(window.pixels, Fresh(image, size.w, size.h).pixels) << where;
       // Nothing outside the rectangles written changed, and they hold little more than the
@@ -181,7 +184,8 @@ TEST(PictureScale, ALaterDrawWritesOnlyWhatShowsAChange) {
       for (const DrawRect& r : rects) area += static_cast<long>(r.width) * r.height;
       const auto written = [&rects](int x, int y) {
         for (const DrawRect& r : rects) {
-          if (x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height) return true;
+          if (x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height)
+            return true;
         }
         return false;
       };

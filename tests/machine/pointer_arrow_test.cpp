@@ -81,10 +81,19 @@ TEST(PointerArrow, ClipsAtEveryEdgeOfTheImage) {
       {W - 1, 0, -1},     // the left column of the arrow along the right edge
       {0, H - 1, -1},     // the top row along the bottom edge
       {-7, -15, 1},       // only the last pixel of the stem's end reaches (0, 0)
-      {-16, 0, 0},   {0, -16, 0},  {W, 0, 0},   {0, H, 0},
-      {-5, 100, -1}, {100, -5, -1}, {W - 10, H - 10, -1}, {0, 0, full},
+      {-16, 0, 0},
+      {0, -16, 0},
+      {W, 0, 0},
+      {0, H, 0},
+      {-5, 100, -1},
+      {100, -5, -1},
+      {W - 10, H - 10, -1},
+      {0, 0, full},
       {W - 16, H - 16, full},  // the last place it fits whole
-      {INT_MIN, INT_MIN, 0}, {INT_MAX, INT_MAX, 0}, {INT_MIN, 100, 0}, {100, INT_MAX, 0},
+      {INT_MIN, INT_MIN, 0},
+      {INT_MAX, INT_MAX, 0},
+      {INT_MIN, 100, 0},
+      {100, INT_MAX, 0},
   };
   for (const Case& c : cases) {
     GuardedImage img;

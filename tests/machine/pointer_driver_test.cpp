@@ -49,8 +49,8 @@ TEST_F(PointerDriverTest, LettingGoOfTheMiddleButtonLeavesTheButtonsTheHandStill
   const struct {
     bool left, middle;
     int16_t buttons;
-  } steps[] = {{true, false, 1}, {true, true, 7}, {true, false, 1}, {false, true, 7},
-               {false, false, 0}};
+  } steps[] = {
+      {true, false, 1}, {true, true, 7}, {true, false, 1}, {false, true, 7}, {false, false, 0}};
   for (const auto& step : steps) {
     host.SetPointer({9, 9, step.left, false, step.middle});
     EXPECT_EQ(Call(3).bx, step.buttons) << step.left << step.middle;

@@ -19,12 +19,9 @@ TEST(PresentRule, APollAfterAReplacementShowsNothingAndOnlyThatPoll) {
     const char* checked;
   };
   const Case cases[] = {
-      {"PPP", "+++"},
-      {"RP", "+."},
-      {"RPP", "+.+"},
-      {"PRPRP", "++.+."},
-      {"RRP", "++."},  // two replacements between polls hold one poll
-      {"RpP", "+.+"},  // the poll that shows nothing still ends the hold
+      {"PPP", "+++"},     {"RP", "+."},   {"RPP", "+.+"},
+      {"PRPRP", "++.+."}, {"RRP", "++."},  // two replacements between polls hold one poll
+      {"RpP", "+.+"},                      // the poll that shows nothing still ends the hold
       {"pPp", ".+."},
   };
   for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -60,8 +60,8 @@ class SdlWindowTest : public testing::Test {
 int ChannelDifference(uint32_t a, uint32_t b) {
   int most = 0;
   for (int shift : {0, 8, 16}) {
-    most = std::max(most, std::abs(static_cast<int>(a >> shift & 0xFF) -
-                                   static_cast<int>(b >> shift & 0xFF)));
+    most = std::max(
+        most, std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)));
   }
   return most;
 }

@@ -34,9 +34,12 @@ TEST(PointerKeyMapTest, TheKeypadIsThePointersWhateverNumLockSaysAndItsNeighbour
     SDL_Keycode sym;
     std::optional<PointerKey> key;
   } cases[] = {
-      {SDLK_KP_7, PointerKey::kUpLeft},  {SDLK_KP_5, PointerKey::kLeftButton},
-      {SDLK_KP_ENTER, PointerKey::kRightButton}, {SDLK_RETURN, std::nullopt},
-      {SDLK_HOME, std::nullopt},         {SDLK_a, std::nullopt},
+      {SDLK_KP_7, PointerKey::kUpLeft},
+      {SDLK_KP_5, PointerKey::kLeftButton},
+      {SDLK_KP_ENTER, PointerKey::kRightButton},
+      {SDLK_RETURN, std::nullopt},
+      {SDLK_HOME, std::nullopt},
+      {SDLK_a, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(machine::PointerKeyOf(Keysym(c.sym)), c.key) << SDL_GetKeyName(c.sym);

@@ -35,18 +35,29 @@ TEST(KeyMapTest, KeyPressesWithoutTextBecomeCharacterCodesOrScanCodes) {
     Key key;
   };
   const Case cases[] = {
-      {SDLK_RETURN, KMOD_NONE, CharacterKey(13)},  {SDLK_KP_ENTER, KMOD_NONE, CharacterKey(13)},
-      {SDLK_BACKSPACE, KMOD_NONE, CharacterKey(8)}, {SDLK_ESCAPE, KMOD_NONE, CharacterKey(27)},
-      {SDLK_TAB, KMOD_NONE, CharacterKey(9)},      {SDLK_UP, KMOD_NONE, ScanKey(72)},
-      {SDLK_DOWN, KMOD_NONE, ScanKey(80)},         {SDLK_LEFT, KMOD_NONE, ScanKey(75)},
-      {SDLK_RIGHT, KMOD_NONE, ScanKey(77)},        {SDLK_HOME, KMOD_NONE, ScanKey(71)},
-      {SDLK_END, KMOD_NONE, ScanKey(79)},          {SDLK_PAGEUP, KMOD_NONE, ScanKey(73)},
-      {SDLK_PAGEDOWN, KMOD_NONE, ScanKey(81)},     {SDLK_INSERT, KMOD_NONE, ScanKey(82)},
-      {SDLK_DELETE, KMOD_NONE, ScanKey(83)},       {SDLK_F1, KMOD_NONE, ScanKey(59)},
-      {SDLK_F5, KMOD_NONE, ScanKey(63)},           {SDLK_F10, KMOD_NONE, ScanKey(68)},
-      {SDLK_F12, KMOD_NONE, ScanKey(134)},         {SDLK_UP, KMOD_SHIFT, ScanKey(72)},
+      {SDLK_RETURN, KMOD_NONE, CharacterKey(13)},
+      {SDLK_KP_ENTER, KMOD_NONE, CharacterKey(13)},
+      {SDLK_BACKSPACE, KMOD_NONE, CharacterKey(8)},
+      {SDLK_ESCAPE, KMOD_NONE, CharacterKey(27)},
+      {SDLK_TAB, KMOD_NONE, CharacterKey(9)},
+      {SDLK_UP, KMOD_NONE, ScanKey(72)},
+      {SDLK_DOWN, KMOD_NONE, ScanKey(80)},
+      {SDLK_LEFT, KMOD_NONE, ScanKey(75)},
+      {SDLK_RIGHT, KMOD_NONE, ScanKey(77)},
+      {SDLK_HOME, KMOD_NONE, ScanKey(71)},
+      {SDLK_END, KMOD_NONE, ScanKey(79)},
+      {SDLK_PAGEUP, KMOD_NONE, ScanKey(73)},
+      {SDLK_PAGEDOWN, KMOD_NONE, ScanKey(81)},
+      {SDLK_INSERT, KMOD_NONE, ScanKey(82)},
+      {SDLK_DELETE, KMOD_NONE, ScanKey(83)},
+      {SDLK_F1, KMOD_NONE, ScanKey(59)},
+      {SDLK_F5, KMOD_NONE, ScanKey(63)},
+      {SDLK_F10, KMOD_NONE, ScanKey(68)},
+      {SDLK_F12, KMOD_NONE, ScanKey(134)},
+      {SDLK_UP, KMOD_SHIFT, ScanKey(72)},
       {SDLK_KP_8, KMOD_NONE, ScanKey(72)},  // the keypad without Num Lock: cursor keys
-      {SDLK_KP_1, KMOD_NONE, ScanKey(79)},         {SDLK_KP_PERIOD, KMOD_NONE, ScanKey(83)},
+      {SDLK_KP_1, KMOD_NONE, ScanKey(79)},
+      {SDLK_KP_PERIOD, KMOD_NONE, ScanKey(83)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(machine::KeyFromKeyPress(Keysym(c.sym, c.mod)), c.key) << SDL_GetKeyName(c.sym);
@@ -62,9 +73,9 @@ TEST(KeyMapTest, KeysThatTypeTextOrNothingGiveNoKeyPress) {
     Uint16 mod;
   };
   const Case cases[] = {
-      {SDLK_a, KMOD_NONE},      {SDLK_a, KMOD_SHIFT},     {SDLK_a, KMOD_LCTRL},
-      {SDLK_SPACE, KMOD_NONE},  {SDLK_1, KMOD_NONE},      {SDLK_LSHIFT, KMOD_SHIFT},
-      {SDLK_LCTRL, KMOD_LCTRL}, {SDLK_CAPSLOCK, KMOD_NONE}, {SDLK_KP_8, KMOD_NUM},
+      {SDLK_a, KMOD_NONE},       {SDLK_a, KMOD_SHIFT},       {SDLK_a, KMOD_LCTRL},
+      {SDLK_SPACE, KMOD_NONE},   {SDLK_1, KMOD_NONE},        {SDLK_LSHIFT, KMOD_SHIFT},
+      {SDLK_LCTRL, KMOD_LCTRL},  {SDLK_CAPSLOCK, KMOD_NONE}, {SDLK_KP_8, KMOD_NUM},
       {SDLK_KP_PLUS, KMOD_NONE}, {SDLK_MINUS, KMOD_NONE},
   };
   for (const Case& c : cases) {
@@ -83,16 +94,18 @@ TEST(KeyMapTest, TypedTextBecomesThePcCharacterSetAndDropsWhatItLacks) {
       {"A", {CharacterKey('A')}},
       {" ", {CharacterKey(' ')}},
       {"~", {CharacterKey('~')}},
-      {"\xC3\xA9", {CharacterKey(0x82)}},          // e acute
-      {"\xC3\x9F", {CharacterKey(0xE1)}},          // sharp s
-      {"\xC2\xA3", {CharacterKey(0x9C)}},          // pound sign
-      {"\xE2\x96\x91", {CharacterKey(0xB0)}},      // light shade
-      {"\xE2\x82\xAC", {}},                        // euro sign: not in the set
-      {"\xF0\x9F\x98\x80", {}},                    // an emoji
-      {"a\xE2\x82\xAC" "b", {CharacterKey('a'), CharacterKey('b')}},
-      {"\xC3", {}},                                // cut short
-      {"\xC0\x81", {}},                            // overlong
-      {"\xE0\x81\x81", {}},                        // overlong 'A'
+      {"\xC3\xA9", {CharacterKey(0x82)}},      // e acute
+      {"\xC3\x9F", {CharacterKey(0xE1)}},      // sharp s
+      {"\xC2\xA3", {CharacterKey(0x9C)}},      // pound sign
+      {"\xE2\x96\x91", {CharacterKey(0xB0)}},  // light shade
+      {"\xE2\x82\xAC", {}},                    // euro sign: not in the set
+      {"\xF0\x9F\x98\x80", {}},                // an emoji
+      {"a\xE2\x82\xAC"
+       "b",
+       {CharacterKey('a'), CharacterKey('b')}},
+      {"\xC3", {}},          // cut short
+      {"\xC0\x81", {}},      // overlong
+      {"\xE0\x81\x81", {}},  // overlong 'A'
   };
   for (const Case& c : cases) EXPECT_EQ(machine::KeysFromText(c.utf8), c.keys) << c.utf8;
 }
@@ -218,15 +231,30 @@ TEST_F(SdlKeyEventsTest, HeldCtrlZReadsAsBothButtonsAndTypesNothing) {
       ctrlUp{kUp, SDL_SCANCODE_LCTRL}, text{kText}, bareZ{kDown, SDL_SCANCODE_Z},
       bareRepeat{kRepeat, SDL_SCANCODE_Z}, bareZUp{kUp, SDL_SCANCODE_Z};
   const Case cases[] = {
-      {"Z let go first", {{ctrl, 0, 0}, {z, -1, -1}, {zRepeat, -1, -1}, {zRepeat, -1, -1},
-                          {zUp, 0, 0}, {ctrlUp, 0, 0}}, ""},
+      {"Z let go first",
+       {{ctrl, 0, 0},
+        {z, -1, -1},
+        {zRepeat, -1, -1},
+        {zRepeat, -1, -1},
+        {zUp, 0, 0},
+        {ctrlUp, 0, 0}},
+       ""},
       {"Ctrl let go first: Z's repeats still type nothing",
-       {{ctrl, 0, 0}, {z, -1, -1}, {ctrlUp, 0, 0}, {bareRepeat, 0, 0}, {text, 0, 0},
-        {bareRepeat, 0, 0}, {text, 0, 0}, {bareZUp, 0, 0}, {bareZ, 0, 0}, {text, 0, 0},
+       {{ctrl, 0, 0},
+        {z, -1, -1},
+        {ctrlUp, 0, 0},
+        {bareRepeat, 0, 0},
+        {text, 0, 0},
+        {bareRepeat, 0, 0},
+        {text, 0, 0},
+        {bareZUp, 0, 0},
+        {bareZ, 0, 0},
+        {text, 0, 0},
         {bareZUp, 0, 0}},
        "z"},
-      {"text for the Z, were any sent, is its own", {{ctrl, 0, 0}, {z, -1, -1}, {text, -1, -1},
-                                                    {zUp, 0, 0}}, ""},
+      {"text for the Z, were any sent, is its own",
+       {{ctrl, 0, 0}, {z, -1, -1}, {text, -1, -1}, {zUp, 0, 0}},
+       ""},
       {"the right Ctrl, and one Ctrl of two let go",
        {{{kDown, SDL_SCANCODE_LCTRL, KMOD_LCTRL}, 0, 0},
         {{kDown, SDL_SCANCODE_RCTRL, KMOD_CTRL}, 0, 0},
@@ -235,15 +263,24 @@ TEST_F(SdlKeyEventsTest, HeldCtrlZReadsAsBothButtonsAndTypesNothing) {
         {{kUp, SDL_SCANCODE_RCTRL}, 0, 0},
         {bareZUp, 0, 0}},
        ""},
-      {"Z first, then Ctrl: no undo", {{bareZ, 0, 0}, {text, 0, 0}, {ctrl, 0, 0},
-                                       {zRepeat, 0, 0}, {zUp, 0, 0}}, "z"},
-      {"with the left button held", {{{kMouseDown, SDL_Scancode(SDL_BUTTON_LEFT)}, -1, 0},
-                                     {ctrl, -1, 0}, {z, -1, -1}, {zUp, -1, 0},
-                                     {{kMouseUp, SDL_Scancode(SDL_BUTTON_LEFT)}, 0, 0}}, ""},
-      {"with the middle button held", {{{kMouseDown, SDL_Scancode(SDL_BUTTON_MIDDLE)}, -1, -1},
-                                       {ctrl, -1, -1}, {z, -1, -1}, {zUp, -1, -1},
-                                       {{kMouseUp, SDL_Scancode(SDL_BUTTON_MIDDLE)}, 0, 0},
-                                       {ctrlUp, 0, 0}}, ""},
+      {"Z first, then Ctrl: no undo",
+       {{bareZ, 0, 0}, {text, 0, 0}, {ctrl, 0, 0}, {zRepeat, 0, 0}, {zUp, 0, 0}},
+       "z"},
+      {"with the left button held",
+       {{{kMouseDown, SDL_Scancode(SDL_BUTTON_LEFT)}, -1, 0},
+        {ctrl, -1, 0},
+        {z, -1, -1},
+        {zUp, -1, 0},
+        {{kMouseUp, SDL_Scancode(SDL_BUTTON_LEFT)}, 0, 0}},
+       ""},
+      {"with the middle button held",
+       {{{kMouseDown, SDL_Scancode(SDL_BUTTON_MIDDLE)}, -1, -1},
+        {ctrl, -1, -1},
+        {z, -1, -1},
+        {zUp, -1, -1},
+        {{kMouseUp, SDL_Scancode(SDL_BUTTON_MIDDLE)}, 0, 0},
+        {ctrlUp, 0, 0}},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,9 +316,10 @@ TEST_F(SdlKeyEventsTest, HeldCtrlZReadsAsBothButtonsAndTypesNothing) {
 TEST_F(SdlKeyEventsTest, AClickQuickerThanAReadIsStillSeenPressed) {
   enum Between { kNothing, kKeyPolls, kArrowCalls };
   for (const Between between : {kNothing, kKeyPolls, kArrowCalls}) {
-    for (const Uint8 button : {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_MIDDLE}}) {
-      SCOPED_TRACE(testing::Message() << "button " << static_cast<int>(button) << ", between "
-                                      << between);
+    for (const Uint8 button :
+         {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_MIDDLE}}) {
+      SCOPED_TRACE(testing::Message()
+                   << "button " << static_cast<int>(button) << ", between " << between);
       Click(button);
       for (int i = 0; i < 3; ++i) {
         if (between == kKeyPolls) {
@@ -305,8 +343,10 @@ TEST_F(SdlKeyEventsTest, AClickQuickerThanAReadIsStillSeenPressed) {
     Uint32 type;
     SDL_Scancode key;
     Uint16 mod;
-  } tap[] = {{SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LCTRL}, {SDL_KEYDOWN, SDL_SCANCODE_Z, KMOD_LCTRL},
-             {SDL_KEYUP, SDL_SCANCODE_Z, KMOD_LCTRL}, {SDL_KEYUP, SDL_SCANCODE_LCTRL, KMOD_NONE}};
+  } tap[] = {{SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LCTRL},
+             {SDL_KEYDOWN, SDL_SCANCODE_Z, KMOD_LCTRL},
+             {SDL_KEYUP, SDL_SCANCODE_Z, KMOD_LCTRL},
+             {SDL_KEYUP, SDL_SCANCODE_LCTRL, KMOD_NONE}};
   for (const auto& t : tap) {
     SDL_Event event{};
     event.type = t.type;

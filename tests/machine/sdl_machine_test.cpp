@@ -193,7 +193,7 @@ TEST_F(SdlMachineTest, AFramePassSlotAfterAReplacementShowsNothing) {
   SDL_Delay(20);  // a frame is due
   sdl->BeforeShownPageReplaced();
   EXPECT_EQ(sdl->FramesRendered(), 2);  // the page as it stood before the copy
-  planes[0] = 0x40;                  // what the copy brought
+  planes[0] = 0x40;                     // what the copy brought
   SDL_Delay(20);
   sdl->PassSlot();
   EXPECT_EQ(sdl->FramesRendered(), 2);

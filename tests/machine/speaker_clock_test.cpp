@@ -101,9 +101,8 @@ TEST_F(SpeakerClockTest, WithoutAnOutputTheWallClockRunsEveryStepDueInWholeSteps
     int64_t now;
     int64_t steps;
   };
-  const Case cases[] = {{0, 0},          {1716, 0},        {1717, 1},
-                        {3432, 1},       {3433, 2},        {1000000, 582},
-                        {10000000, 5826}, {3600000000, 2097386}};
+  const Case cases[] = {{0, 0},    {1716, 0},      {1717, 1},        {3432, 1},
+                        {3433, 2}, {1000000, 582}, {10000000, 5826}, {3600000000, 2097386}};
   for (const Case& c : cases) {
     now = c.now;
     clock->RunDueSteps();
@@ -154,7 +153,7 @@ TEST_F(SpeakerClockTest, ASoundWaitRestsUntilTheNextStepAMillisecondAtMost) {
     int64_t now;
     int64_t rest;
   };
-  const Case cases[] = {{0, 1000}, {1000, 717}, {1716, 1}, {1717, 1000},
+  const Case cases[] = {{0, 1000},   {1000, 717},  {1716, 1},  {1717, 1000},
                         {3000, 433}, {3433, 1000}, {4500, 650}};
   for (const Case& c : cases) {
     now = c.now;

@@ -26,7 +26,8 @@ std::vector<float> Render(int rate, const std::vector<Entry>& entries, double se
   std::vector<float> out(static_cast<size_t>(seconds * rate));
   // Odd chunks, as an audio device might ask for them.
   for (size_t at = 0; at < out.size(); at += 333) {
-    renderer.Render(&timer, out.data() + at, static_cast<int>(std::min<size_t>(333, out.size() - at)));
+    renderer.Render(&timer, out.data() + at,
+                    static_cast<int>(std::min<size_t>(333, out.size() - at)));
   }
   return out;
 }
@@ -120,9 +121,9 @@ TEST(SpeakerTest, AToneLastsItsStepsToTheSample) {
     const double expected = 33 * 2048.0 / 1193180.0 * rate;  // 2718.98 samples at 48 kHz
     EXPECT_NEAR(off - on, expected, 0.25) << rate;
     // And it starts at its step boundary (plus the speaker's fixed delay).
-    EXPECT_NEAR(on - StepTime(21, rate), FirstAndLastSpike(Render(rate, {{40, 33}}, 0.2),
-                                                           0.5 * Speaker::kLevel).first -
-                                             StepTime(1, rate),
+    EXPECT_NEAR(on - StepTime(21, rate),
+                FirstAndLastSpike(Render(rate, {{40, 33}}, 0.2), 0.5 * Speaker::kLevel).first -
+                    StepTime(1, rate),
                 0.25)
         << rate;
   }
@@ -163,8 +164,8 @@ double WorstAliasDecibels(const std::vector<float>& s, size_t from, double f0, i
   std::vector<std::complex<double>> a(n);
   for (size_t i = 0; i < n; ++i) {
     const double x = 2 * kPi * i / n;
-    const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) -
-                     0.01168 * std::cos(3 * x);
+    const double w =
+        0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
     a[i] = s[from + i] * w;
   }
   Fft(a);
@@ -214,7 +215,8 @@ TEST(SpeakerTest, StepCountNeverDrifts) {
     // Then ten minutes in device-sized chunks.
     const int64_t total = int64_t{rate} * 600;
     while (renderer.SamplesRendered() < total) {
-      const int count = static_cast<int>(std::min<int64_t>(441, total - renderer.SamplesRendered()));
+      const int count =
+          static_cast<int>(std::min<int64_t>(441, total - renderer.SamplesRendered()));
       renderer.Render(&timer, buffer.data(), count);
     }
     EXPECT_EQ(renderer.SamplesRendered(), total);

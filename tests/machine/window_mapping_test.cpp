@@ -16,13 +16,13 @@ TEST(WindowMapping, FitPictureIsTheLargestCentred4To3Rectangle) {
     DrawRect rect;
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}},         // exactly 4:3
+      {640, 480, {0, 0, 640, 480}},  // exactly 4:3
       {1280, 960, {0, 0, 1280, 960}},
-      {800, 480, {80, 0, 640, 480}},        // bars left and right
-      {640, 600, {0, 60, 640, 480}},        // bars above and below
+      {800, 480, {80, 0, 640, 480}},  // bars left and right
+      {640, 600, {0, 60, 640, 480}},  // bars above and below
       {1920, 1080, {240, 0, 1440, 1080}},
-      {1001, 750, {0, 0, 1000, 750}},       // an odd spare pixel stays on the right
-      {101, 100, {0, 12, 101, 75}},         // 75.75 rounds down to fit
+      {1001, 750, {0, 0, 1000, 750}},  // an odd spare pixel stays on the right
+      {101, 100, {0, 12, 101, 75}},    // 75.75 rounds down to fit
       {900, 400, {183, 0, 533, 400}},
       {0, 0, {0, 0, 0, 0}},
   };
@@ -36,8 +36,8 @@ TEST(WindowMapping, WindowScaleIsTheLargestWholeScaleThatFits) {
     int w, h, scale;
   };
   const Case cases[] = {
-      {1280, 1024, 4}, {800, 600, 2},  {1920, 1040, 4}, {1920, 1200, 5}, {1600, 1199, 4},
-      {3840, 2160, 9}, {640, 480, 2},  {639, 479, 1},   {100, 100, 1},   {0, 0, 1},
+      {1280, 1024, 4}, {800, 600, 2}, {1920, 1040, 4}, {1920, 1200, 5}, {1600, 1199, 4},
+      {3840, 2160, 9}, {640, 480, 2}, {639, 479, 1},   {100, 100, 1},   {0, 0, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WindowScaleToFit(c.w, c.h), c.scale) << c.w << "x" << c.h;
@@ -78,15 +78,15 @@ TEST(WindowMapping, WindowToPictureUsesPixelCentresAndClampsOutside) {
       {639, 479, big, {159, 99}},
       {0, 0, big, {0, 0}},
       {1279, 959, big, {319, 199}},
-      {0, 100, wide, {0, 41}},       // left letterbox bar
+      {0, 100, wide, {0, 41}},  // left letterbox bar
       {79, 100, wide, {0, 41}},
-      {80, 100, wide, {0, 41}},      // first picture column
+      {80, 100, wide, {0, 41}},  // first picture column
       {81, 100, wide, {0, 41}},
       {82, 100, wide, {1, 41}},
       {719, 479, wide, {319, 199}},  // last picture column
       {720, 0, wide, {319, 0}},      // right bar
       {799, 0, wide, {319, 0}},
-      {-50, -50, wide, {0, 0}},      // outside the window, as while a button is held
+      {-50, -50, wide, {0, 0}},  // outside the window, as while a button is held
       {10000, 10000, wide, {319, 199}},
       {INT_MIN / 4, INT_MAX / 4, wide, {0, 199}},
       {50, 0, odd, {160, 0}},        // top bar

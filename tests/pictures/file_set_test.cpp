@@ -325,13 +325,16 @@ TEST_F(FileSetTest, ModesAreKept) {
     SCOPED_TRACE(mode);
     for (int k = 0; k < 4; ++k) ::chmod(CatFile(k).c_str(), mode);
     SavePlanePicture("CAT", ".GRA");
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(std::filesystem::status(CatFile(k)).permissions(),
-                                          static_cast<std::filesystem::perms>(mode)) << k;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(std::filesystem::status(CatFile(k)).permissions(),
+                static_cast<std::filesystem::perms>(mode))
+          << k;
   }
   const mode_t mask = ::umask(027);
   SavePlanePicture("DOG", ".GRA");
   ::umask(mask);
-  EXPECT_EQ(std::filesystem::status("DOG1.GRA").permissions(), static_cast<std::filesystem::perms>(0640));
+  EXPECT_EQ(std::filesystem::status("DOG1.GRA").permissions(),
+            static_cast<std::filesystem::perms>(0640));
 }
 
 TEST_F(FileSetTest, APipeInTheWayOfPlaneTwo) {
@@ -349,7 +352,8 @@ TEST_F(FileSetTest, AFileMountedOnPlaneTwo) {
   WriteFile("OTHER", Bytes(5, 9));
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("OTHER", "CAT2.GRA", nullptr, MS_BIND, nullptr) != 0)
       ::_exit(100);
     try {
@@ -443,7 +447,8 @@ TEST_P(KilledSavesTest, EachKillLeavesOneWholeSave) {
   // Otherwise the kills never met a save under way and showed nothing.
   EXPECT_GT(withTemporaries, 0);
   EXPECT_GT(last, 0);
-  std::printf("%d kills: %d left temporaries, %d a commit record\n", kKills, withTemporaries, withRecord);
+  std::printf("%d kills: %d left temporaries, %d a commit record\n", kKills, withTemporaries,
+              withRecord);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, KilledSavesTest, testing::Bool(), [](const auto& instance) {

@@ -20,7 +20,6 @@ using Bytes = std::vector<uint8_t>;
 
 class PictureDirTest : public DisplayTest {
  protected:
-
   // The names in the current directory.
   static std::set<std::string> Entries() {
     std::set<std::string> names;
@@ -35,12 +34,13 @@ class PictureDirTest : public DisplayTest {
   }
   static void WriteFile(const std::string& name, const Bytes& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
   // A plane file's bytes: a header as given, then the data.
-  static Bytes PlaneFile(uint16_t length, const Bytes& data, uint8_t id = 0xFD, uint16_t segment = 0xA000,
-                         uint16_t offset = 0) {
+  static Bytes PlaneFile(uint16_t length, const Bytes& data, uint8_t id = 0xFD,
+                         uint16_t segment = 0xA000, uint16_t offset = 0) {
     Bytes bytes{id,
                 static_cast<uint8_t>(segment & 0xFF),
                 static_cast<uint8_t>(segment >> 8),

@@ -1,7 +1,7 @@
 // Which picture a single plane file's path stands for.
-#include <gtest/gtest.h>
-
 #include "pictures/picture_of_file.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

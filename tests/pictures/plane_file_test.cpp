@@ -9,11 +9,12 @@ using namespace pictures;
 
 TEST(FileErrors, CodesAndMessages) {
   const std::pair<int, const char*> messages[] = {
-      {53, "File not found"}, {54, "Bad file mode"},     {61, "Disk full"},
-      {64, "Bad file name"},  {67, "Too many files"},    {70, "Permission denied"},
+      {53, "File not found"},         {54, "Bad file mode"},  {61, "Disk full"},
+      {64, "Bad file name"},          {67, "Too many files"}, {70, "Permission denied"},
       {75, "Path/File access error"}, {76, "Path not found"},
   };
-  for (const auto& [code, message] : messages) EXPECT_STREQ(core::Failure(code).what(), message) << code;
+  for (const auto& [code, message] : messages)
+    EXPECT_STREQ(core::Failure(code).what(), message) << code;
 }
 
 // The operating system's errors that a test cannot easily provoke.
@@ -24,11 +25,14 @@ TEST(FileErrors, FromOperatingSystemErrors) {
     int code;
   };
   const Case cases[] = {
-      {ENOENT, FileStep::Open, 53},    {ENOENT, FileStep::Create, 76},  {ENOTDIR, FileStep::Open, 76},
-      {ENOSPC, FileStep::Create, 61},  {EDQUOT, FileStep::Replace, 61}, {EIO, FileStep::Write, 61},
-      {ENAMETOOLONG, FileStep::Open, 64}, {EMFILE, FileStep::Open, 67}, {ENFILE, FileStep::Create, 67},
-      {EACCES, FileStep::Create, 70},  {EPERM, FileStep::Replace, 70},  {EROFS, FileStep::Create, 70},
-      {EIO, FileStep::Read, 54},       {EISDIR, FileStep::Replace, 75}, {ELOOP, FileStep::Open, 75},
+      {ENOENT, FileStep::Open, 53},       {ENOENT, FileStep::Create, 76},
+      {ENOTDIR, FileStep::Open, 76},      {ENOSPC, FileStep::Create, 61},
+      {EDQUOT, FileStep::Replace, 61},    {EIO, FileStep::Write, 61},
+      {ENAMETOOLONG, FileStep::Open, 64}, {EMFILE, FileStep::Open, 67},
+      {ENFILE, FileStep::Create, 67},     {EACCES, FileStep::Create, 70},
+      {EPERM, FileStep::Replace, 70},     {EROFS, FileStep::Create, 70},
+      {EIO, FileStep::Read, 54},          {EISDIR, FileStep::Replace, 75},
+      {ELOOP, FileStep::Open, 75},
   };
   for (const Case& c : cases) EXPECT_EQ(FileErrorCode(c.error, c.step), c.code) << c.error;
 }
@@ -63,8 +67,8 @@ TEST_F(PictureDirTest, LoadChecksTheHeaderAndLength) {
   struct Case {
     const char* what;
     Bytes file;
-    int code;     // 0: loads
-    Bytes data;   // what a load gives
+    int code;    // 0: loads
+    Bytes data;  // what a load gives
   };
   const Case cases[] = {
       {"a whole plane", PlaneFile(8000, plane), 0, plane},

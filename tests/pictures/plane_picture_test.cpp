@@ -62,7 +62,8 @@ TEST_F(PictureDirTest, SaveWritesFourPlaneFilesOfPageZero) {
     if (k == 3) data[41] = 0x40;
     const Bytes file = ReadFile(CatFile(k));
     ASSERT_EQ(file.size(), 8007u);
-    EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), (Bytes{0xFD, 0x00, 0xA0, 0x00, 0x00, 0x40, 0x1F}));
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 7),
+              (Bytes{0xFD, 0x00, 0xA0, 0x00, 0x00, 0x40, 0x1F}));
     EXPECT_EQ(Bytes(file.begin() + 7, file.end()), data);
   }
 }
@@ -172,19 +173,21 @@ TEST_F(FailedSaveTest, DirectoryInTheWayOfPlaneTwo) {
 TEST_F(FailedSaveTest, PermissionDenied) {
   struct Case {
     const char* what;
-    const char* file;   // made read-only, or nullptr
-    mode_t directory;   // the directory's mode
+    const char* file;  // made read-only, or nullptr
+    mode_t directory;  // the directory's mode
   };
   // A read-only file in a writable directory could be renamed over; it is refused instead,
   // as writing it in place would be.
-  const Case cases[] = {{"read-only directory", nullptr, 0555}, {"read-only old file", "CAT1.GRA", 0777}};
+  const Case cases[] = {{"read-only directory", nullptr, 0555},
+                        {"read-only old file", "CAT1.GRA", 0777}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.file) ::chmod(c.file, 0444);
     ::chmod(".", c.directory);
     const int code = SaveInChild(DropRoot);
     if (c.file) ::chmod(c.file, 0644);
-    if (code == kChildCannotDropRoot) GTEST_SKIP() << "running as root and cannot become user nobody";
+    if (code == kChildCannotDropRoot)
+      GTEST_SKIP() << "running as root and cannot become user nobody";
     EXPECT_EQ(code, core::kPermissionDenied);
     ExpectOldPicture();
   }

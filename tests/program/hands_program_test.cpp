@@ -138,7 +138,8 @@ void StrokeThenChord(Session& s, Button first) {
   ASSERT_FALSE(shell::ControlAt(kClickAfter.x, kClickAfter.y));
   s.Start().Click(ControlPoint(shell::Control::Brush)).Wait(500);
   s.Drag({40, 100}, {80, 100}).Wait(200);
-  s.MoveTo(kChordAt).Press(first).Wait(30).Press(first == Button::Left ? Button::Right : Button::Left);
+  s.MoveTo(kChordAt).Press(first).Wait(30).Press(first == Button::Left ? Button::Right
+                                                                       : Button::Left);
   s.Wait(100).Release(Button::Both).Wait(1000);
 }
 
@@ -198,9 +199,9 @@ TEST(HandsProgramTest, SmoothStrokesJoinTheBrushAndTheErasersButNotTheSpray) {
     shell::Control tool;
     bool joins;
   };
-  for (const Case c : {Case{shell::Control::Brush, true}, Case{shell::Control::Eraser, true},
-                       Case{shell::Control::ColourEraser, true},
-                       Case{shell::Control::Spray, false}}) {
+  for (const Case c :
+       {Case{shell::Control::Brush, true}, Case{shell::Control::Eraser, true},
+        Case{shell::Control::ColourEraser, true}, Case{shell::Control::Spray, false}}) {
     SCOPED_TRACE(static_cast<int>(c.tool));
     display::Page result[2];
     for (const bool on : {false, true}) {
@@ -217,9 +218,8 @@ TEST(HandsProgramTest, SmoothStrokesJoinTheBrushAndTheErasersButNotTheSpray) {
       s.Drag({40, 100}, {280, 100}, 6).Wait(100).RightClick(10, 10).Wait(500);
       s.Run(on ? smooth : settings::Settings{});
       result[on] = PicturePage();
-      const int changed = c.tool == shell::Control::Brush
-                              ? PaintedInRow(100, 40, 280)
-                              : 241 - PaintedInRow(100, 40, 280);
+      const int changed = c.tool == shell::Control::Brush ? PaintedInRow(100, 40, 280)
+                                                          : 241 - PaintedInRow(100, 40, 280);
       if (c.joins) {
         if (on) {
           EXPECT_EQ(changed, 241);

@@ -24,31 +24,60 @@ TEST(ClickRegionsTest, EdgesAreInclusive) {
     int x, y;
     std::optional<Control> control;
   } cases[] = {
-      {168, 9, Control::Line},     {211, 45, Control::Line},  {167, 9, std::nullopt},
-      {212, 45, std::nullopt},     {168, 8, std::nullopt},    {168, 46, std::nullopt},
-      {27, 190, std::nullopt},     {316, 190, std::nullopt},  {28, 181, Control::Palette},
-      {315, 195, Control::Palette}, {28, 180, std::nullopt},  {28, 196, std::nullopt},
-      {4, 188, std::nullopt},      {22, 188, std::nullopt},  // the colour well
-      {4, 190, std::nullopt},      {22, 190, std::nullopt},
-      {7, 23, Control::NameField}, {152, 32, Control::NameField}, {6, 23, std::nullopt},
-      {7, 7, std::nullopt},        // the label above the name
-      {31, 47, Control::Save},     {120, 56, Control::Save},  {31, 57, std::nullopt},
-      {31, 63, Control::Load},     {31, 79, Control::New},    {31, 95, Control::Clear},
-      {120, 120, Control::Quit},   {121, 120, std::nullopt},  {31, 121, std::nullopt},
-      {3, 127, Control::PenSizePicker},    {63, 176, Control::PenSizePicker},
-      {64, 150, std::nullopt},     {67, 150, std::nullopt},
-      {68, 127, Control::BrushShapePicker}, {157, 176, Control::BrushShapePicker},
-      {158, 150, std::nullopt},    {100, 177, std::nullopt},
-      {218, 9, Control::Brush},    {311, 45, Control::CutAndStamp},
-      {168, 51, Control::Rectangle}, {261, 87, Control::FilledRectangle},
-      {268, 51, Control::Eraser},  {211, 129, Control::Ellipse},
-      {218, 93, Control::FilledEllipse}, {311, 129, Control::ColourEraser},
-      {168, 171, Control::Spray},  {261, 135, Control::Fill},  {268, 171, Control::Text},
-      {214, 30, std::nullopt},     {290, 48, std::nullopt},  // between the tool buttons
-      {0, 0, std::nullopt},        {319, 199, std::nullopt},
+      {168, 9, Control::Line},
+      {211, 45, Control::Line},
+      {167, 9, std::nullopt},
+      {212, 45, std::nullopt},
+      {168, 8, std::nullopt},
+      {168, 46, std::nullopt},
+      {27, 190, std::nullopt},
+      {316, 190, std::nullopt},
+      {28, 181, Control::Palette},
+      {315, 195, Control::Palette},
+      {28, 180, std::nullopt},
+      {28, 196, std::nullopt},
+      {4, 188, std::nullopt},
+      {22, 188, std::nullopt},  // the colour well
+      {4, 190, std::nullopt},
+      {22, 190, std::nullopt},
+      {7, 23, Control::NameField},
+      {152, 32, Control::NameField},
+      {6, 23, std::nullopt},
+      {7, 7, std::nullopt},  // the label above the name
+      {31, 47, Control::Save},
+      {120, 56, Control::Save},
+      {31, 57, std::nullopt},
+      {31, 63, Control::Load},
+      {31, 79, Control::New},
+      {31, 95, Control::Clear},
+      {120, 120, Control::Quit},
+      {121, 120, std::nullopt},
+      {31, 121, std::nullopt},
+      {3, 127, Control::PenSizePicker},
+      {63, 176, Control::PenSizePicker},
+      {64, 150, std::nullopt},
+      {67, 150, std::nullopt},
+      {68, 127, Control::BrushShapePicker},
+      {157, 176, Control::BrushShapePicker},
+      {158, 150, std::nullopt},
+      {100, 177, std::nullopt},
+      {218, 9, Control::Brush},
+      {311, 45, Control::CutAndStamp},
+      {168, 51, Control::Rectangle},
+      {261, 87, Control::FilledRectangle},
+      {268, 51, Control::Eraser},
+      {211, 129, Control::Ellipse},
+      {218, 93, Control::FilledEllipse},
+      {311, 129, Control::ColourEraser},
+      {168, 171, Control::Spray},
+      {261, 135, Control::Fill},
+      {268, 171, Control::Text},
+      {214, 30, std::nullopt},
+      {290, 48, std::nullopt},  // between the tool buttons
+      {0, 0, std::nullopt},
+      {319, 199, std::nullopt},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(shell::ControlAt(c.x, c.y), c.control) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(shell::ControlAt(c.x, c.y), c.control) << c.x << "," << c.y;
 }
 
 TEST(ClickRegionsTest, ToolButtonsFormTheGrid) {

@@ -77,8 +77,8 @@ TEST_F(OpenPictureTest, WhatCannotBeReadGetsTheAnswerOfAFailedLoad) {
   struct Case {
     const char* what;
     const char* path;
-    const char* folder;   // where the program works afterwards, under the start folder
-    const char* name;     // in the name field afterwards
+    const char* folder;  // where the program works afterwards, under the start folder
+    const char* name;    // in the name field afterwards
   };
   WriteCat(start);
   WriteCat(start / "kid");

@@ -42,7 +42,8 @@ TEST(RecoveryInline, EachCopyIsWrittenInTheSettleOnTheProgramsThread) {
   ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
   EXPECT_GT(writes, 0);
   EXPECT_EQ(elsewhere, 0);
-  const std::optional<program::RecoveryCopy> copy = program::RecoveryFolder(recovery.Folder()).Read();
+  const std::optional<program::RecoveryCopy> copy =
+      program::RecoveryFolder(recovery.Folder()).Read();
   ASSERT_TRUE(copy);
   for (int k = 0; k < display::kPlaneCount; ++k)
     EXPECT_TRUE(std::equal(copy->planes[k].begin(), copy->planes[k].end(),

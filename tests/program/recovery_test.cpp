@@ -1,6 +1,8 @@
 // The unsaved picture kept for the next start: where a change settles, what is worth keeping,
 // the copy's file and folder, the whole run from one start to the next, and that keeping it
 // never holds up the program.
+#include "program/recovery.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,7 +21,6 @@
 
 #include "machine/machine.h"
 #include "program/program_driver.h"
-#include "program/recovery.h"
 #include "program/recovery_on.h"
 #include "shell/page_roles.h"
 #include "shell/picture_settled.h"
@@ -259,7 +260,7 @@ TEST(RecoveryFolderTest, MadePrivateAndTheCopyReplacedWhole) {
   const ScopedTempFolder temp("quortel-state");
   const fs::path folder = temp.Path() / "a" / "quortel-paint";
   program::RecoveryFolder store(folder);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat((temp.Path() / "a").c_str(), &st), 0);
@@ -281,7 +282,10 @@ TEST(RecoveryFolderTest, MadePrivateAndTheCopyReplacedWhole) {
 
 TEST(RecoveryFolderTest, LeftoversOfAKilledWriteGoAtTheNextOpening) {
   const ScopedTempFolder temp("quortel-state");
-  { program::RecoveryFolder store(temp.Path()); store.Put(DrawnCopy()); }
+  {
+    program::RecoveryFolder store(temp.Path());
+    store.Put(DrawnCopy());
+  }
   std::ofstream(temp.Path() / ".unsaved-picture-123-4") << "half";
   std::ofstream(temp.Path() / "OTHER0.GRA") << "not ours";
   program::RecoveryFolder store(temp.Path());
@@ -366,7 +370,8 @@ TEST(RecoveryRun, NothingIsKeptOfAPictureSavedOrLoadedAsItIs) {
     const char* what;
     void (*act)(Session&);
   } cases[] = {
-      {"saved", [](Session& s) {
+      {"saved",
+       [](Session& s) {
          DrawBoxAndLeave(s);
          s.Click(kSaveButton).Wait(500).Type("CAT<Enter>").Wait(2000);
        }},
@@ -376,7 +381,8 @@ TEST(RecoveryRun, NothingIsKeptOfAPictureSavedOrLoadedAsItIs) {
          s.Click(60, 60, Button::Both).Wait(3000);
          s.RightClick(60, 60).Wait(500);
        }},
-      {"cleared", [](Session& s) {
+      {"cleared",
+       [](Session& s) {
          DrawBoxAndLeave(s);
          s.Click(kClearButton).Wait(kBeepsMs);
        }},
@@ -581,8 +587,8 @@ TEST(RecoveryWriterTest, ASettleNeverWaitsForTheDisk) {
   const std::optional<RecoveryCopy> copy = folder.Read();
   ASSERT_TRUE(copy);
   for (int k = 0; k < display::kPlaneCount; ++k)
-    EXPECT_TRUE(std::equal(copy->planes[k].begin(), copy->planes[k].end(),
-                           PicturePage().plane[k].begin()))
+    EXPECT_TRUE(
+        std::equal(copy->planes[k].begin(), copy->planes[k].end(), PicturePage().plane[k].begin()))
         << k;
 }
 

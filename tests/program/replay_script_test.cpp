@@ -1,5 +1,7 @@
 // Replay scripts: what each line becomes and when, the lines refused, and how the replay
 // machine carries the actions out on the virtual clock.
+#include "replay/replay_script.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 
 #include "machine/pc/named_keys.h"
 #include "replay/replay_machine.h"
-#include "replay/replay_script.h"
 #include "run_state.h"
 
 namespace {
@@ -53,10 +54,9 @@ TEST(ReplayScript, WaitsPlaceTheActionsOnTheClock) {
   const auto& release = std::get<replay::SetButtons>(script.actions[2].action);
   EXPECT_TRUE(!release.down && !release.left && release.right);
   const std::vector<Key> keys = {
-      CharacterKey('H'), CharacterKey('i'), CharacterKey(' '), CharacterKey('t'),
-      CharacterKey('h'), CharacterKey('e'), CharacterKey('r'), CharacterKey('e'),
-      CharacterKey(13),  ScanKey(72),       ScanKey(68),       CharacterKey(' '),
-      CharacterKey('<'), CharacterKey('>')};
+      CharacterKey('H'), CharacterKey('i'), CharacterKey(' '), CharacterKey('t'), CharacterKey('h'),
+      CharacterKey('e'), CharacterKey('r'), CharacterKey('e'), CharacterKey(13),  ScanKey(72),
+      ScanKey(68),       CharacterKey(' '), CharacterKey('<'), CharacterKey('>')};
   EXPECT_EQ(std::get<replay::TypeKeys>(script.actions[3].action).keys, keys);
   EXPECT_EQ(std::get<replay::TakeShot>(script.actions[4].action).path, "out.png");
   EXPECT_EQ(std::get<replay::SavePlanes>(script.actions[5].action).base, "sub/CAT.ART");

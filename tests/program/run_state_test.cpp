@@ -1,6 +1,8 @@
 // The reset every fixture starts from: after a run that left settings, a cut block, a half
 // played sound and a held button behind, a run from the start shows, plays and saves exactly
 // what the replay program does in a process of its own.
+#include "run_state.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "machine/headless/headless_machine.h"
-#include "program/program_driver.h"
 #include "command_run.h"
 #include "file_contents.h"
 #include "input/input.h"
+#include "machine/headless/headless_machine.h"
+#include "program/program_driver.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "run_state.h"
 #include "temp_folder.h"
 
 namespace {
@@ -62,15 +63,26 @@ TEST(RunState, ARunAfterTheResetIsTheRunOfAFreshProcess) {
       .Click(controls::SwatchPoint(9))
       .Click(controls::PenSizePoint(4))
       .Click(controls::BrushShapePoint(3))
-      .Click(ControlPoint(Control::NameField)).Type("DIRT<Enter>").Wait(500)
-      .Click(ControlPoint(Control::CutAndStamp)).Wait(300)
-      .Drag({60, 60}, {90, 80}).Wait(300)
-      .Click(150, 150).Wait(300)
-      .RightClick(150, 150).Wait(1500)
-      .Click(ControlPoint(Control::Fill)).Wait(300)
-      .Click(80, 80).Wait(300)
-      .RightClick(80, 80).Wait(1500)
-      .MoveTo(ControlPoint(Control::Brush)).Press(Button::Left).Wait(60);
+      .Click(ControlPoint(Control::NameField))
+      .Type("DIRT<Enter>")
+      .Wait(500)
+      .Click(ControlPoint(Control::CutAndStamp))
+      .Wait(300)
+      .Drag({60, 60}, {90, 80})
+      .Wait(300)
+      .Click(150, 150)
+      .Wait(300)
+      .RightClick(150, 150)
+      .Wait(1500)
+      .Click(ControlPoint(Control::Fill))
+      .Wait(300)
+      .Click(80, 80)
+      .Wait(300)
+      .RightClick(80, 80)
+      .Wait(1500)
+      .MoveTo(ControlPoint(Control::Brush))
+      .Press(Button::Left)
+      .Wait(60);
   ASSERT_EQ(dirty.Run().end, RunEnd::ScriptOver) << dirty.Outcome().message;
   ASSERT_EQ(shell::State().pictureName, "DIRT");
   ASSERT_NE(sound::WaitingEntries() + sound::StepsLeft(), 0);
@@ -88,8 +100,9 @@ TEST(RunState, ARunAfterTheResetIsTheRunOfAFreshProcess) {
   program_test::WriteOneColourPicture(fresh.Path(), "MORVIX", program_test::kSplashColour);
   program_test::WriteOneColourPicture(fresh.Path(), "QUORTEL", program_test::kTitleColour);
   std::ofstream(fresh / "script.txt") << kCheckScript;
-  const CommandResult run = RunCommandIn(
-      fresh.Path(), std::string(QUORTEL_REPLAY_BINARY) + " --sound-log sound.log --frames frames script.txt");
+  const CommandResult run =
+      RunCommandIn(fresh.Path(), std::string(QUORTEL_REPLAY_BINARY) +
+                                     " --sound-log sound.log --frames frames script.txt");
   ASSERT_EQ(run.status, 0) << run.err;
 
   ASSERT_FALSE(hereSound.str().empty());
@@ -103,7 +116,8 @@ TEST(RunState, ARunAfterTheResetIsTheRunOfAFreshProcess) {
   ASSERT_FALSE(frames.empty());
   ASSERT_EQ(frames, Names(fresh / "frames"));
   for (const std::string& frame : frames)
-    ASSERT_TRUE(FileContents(hereFrames / frame) == FileContents(fresh / "frames" / frame)) << frame;
+    ASSERT_TRUE(FileContents(hereFrames / frame) == FileContents(fresh / "frames" / frame))
+        << frame;
 }
 
 // The replay machine always has a pointer, so the pointer layer's one decision shows only on

@@ -103,7 +103,7 @@ TEST(ProgramStartUp, TheTitleIsLeftByAnyKeyOrButton) {
 TEST(ProgramStartUp, AMissingOrDamagedIntroPictureEndsTheRun) {
   const struct {
     const char* file;
-    bool missing;  // else its first byte is wrong
+    bool missing;    // else its first byte is wrong
     int pageColour;  // what page 0 shows when the run stops
   } cases[] = {
       {"MORVIX0.ART", true, 0},

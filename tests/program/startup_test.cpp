@@ -1,5 +1,4 @@
 #include "program/program.h"
-
 #include "shell/intro_fixture.h"
 #include "shell/shell_fixture.h"
 

@@ -98,8 +98,8 @@ TEST_F(PaintCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "quortel-paint " QUORTEL_VERSION "\n");
   // A full disk is a failure, not a silent success.
-  const int full =
-      std::system((std::string(QUORTEL_PAINT_BINARY) + " --version >/dev/full 2>/dev/null").c_str());
+  const int full = std::system(
+      (std::string(QUORTEL_PAINT_BINARY) + " --version >/dev/full 2>/dev/null").c_str());
   EXPECT_TRUE(WIFEXITED(full) && WEXITSTATUS(full) == 1) << full;
 }
 
@@ -118,9 +118,9 @@ TEST_F(PaintCommandLine, ARunReportsTheFilesBadLinesThenMakesAndEntersTheFolder)
   // No display: the run ends at the window, after the folder is made.
   const CommandResult run = Run("--savedir made/here");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.err.starts_with("quortel-paint: " +
-                                  (dir / "system/quortel-paint/settings.conf").string() +
-                                  ":1: not a \"key = value\" line\n"))
+  EXPECT_TRUE(run.err.starts_with(
+      "quortel-paint: " + (dir / "system/quortel-paint/settings.conf").string() +
+      ":1: not a \"key = value\" line\n"))
       << run.err;
   EXPECT_TRUE(fs::is_directory(dir / "made/here"));
   // A folder that cannot be made.

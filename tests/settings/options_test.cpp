@@ -3,9 +3,8 @@
 // word or line.
 #include "settings/options.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,9 +65,11 @@ TEST_F(OptionsTest, TheCommandLineSetsEachOptionAndTakesOnePicture) {
       {{"--fullscreen", "--windowed"}, {}, {}},
       {{"--windowed", "--fullscreen"}, With([](Settings& s) { s.fullScreen = true; }), {}},
       {{"--nosound", "--noquit", "--grab", "--start-blank"},
-       With([](Settings& s) { s.noSound = s.noQuit = s.grab = s.startBlank = true; }), {}},
+       With([](Settings& s) { s.noSound = s.noQuit = s.grab = s.startBlank = true; }),
+       {}},
       {{"--keyboard", "--click-to-drag", "--smooth-strokes"},
-       With([](Settings& s) { s.keyboard = s.clickToDrag = s.smoothStrokes = true; }), {}},
+       With([](Settings& s) { s.keyboard = s.clickToDrag = s.smoothStrokes = true; }),
+       {}},
       {{"--chord-wait", "80"}, With([](Settings& s) { s.chordWaitMs = 80; }), {}},
       {{"--chord-wait=1000"}, With([](Settings& s) { s.chordWaitMs = 1000; }), {}},
       {{"--savedir", "/srv/class"}, With([](Settings& s) { s.saveDir = "/srv/class"; }), {}},
@@ -76,11 +77,11 @@ TEST_F(OptionsTest, TheCommandLineSetsEachOptionAndTakesOnePicture) {
       // Relative to where the program was started, made absolute once.
       {{"--savedir", "pics"}, With([](Settings& s) { s.saveDir = "/work/here/pics"; }), {}},
       // A folder may look like an option: it is the option's value.
-      {{"--savedir", "--noquit"}, With([](Settings& s) { s.saveDir = "/work/here/--noquit"; }),
-       {}},
+      {{"--savedir", "--noquit"}, With([](Settings& s) { s.saveDir = "/work/here/--noquit"; }), {}},
       {{"CAT0.GRA"}, {}, "CAT0.GRA"},
       {{"--noquit", "CAT0.GRA", "--grab"},
-       With([](Settings& s) { s.noQuit = s.grab = true; }), "CAT0.GRA"},
+       With([](Settings& s) { s.noQuit = s.grab = true; }),
+       "CAT0.GRA"},
       {{"--", "--odd"}, {}, "--odd"},
       {{"--"}, {}, {}},
       {{""}, {}, ""},
@@ -159,32 +160,62 @@ struct FileCase {
 
 TEST_F(OptionsTest, TheCommandLineWinsOverTheUsersFileWhichWinsOverTheSystems) {
   const FileCase cases[] = {
-      {"system file", "", "fullscreen = yes\n", "", {},
-       With([](Settings& s) { s.fullScreen = true; })},
-      {"the first system folder over the next", "fullscreen = no\n", "fullscreen = yes\n", "",
-       {}, {}},
+      {"system file", "", "fullscreen = yes\n", "", {}, With([](Settings& s) {
+         s.fullScreen = true;
+       })},
+      {"the first system folder over the next",
+       "fullscreen = no\n",
+       "fullscreen = yes\n",
+       "",
+       {},
+       {}},
       {"user over system", "", "fullscreen = yes\n", "windowed = yes\n", {}, {}},
       {"command line over user", "", "", "fullscreen = on\n", {"--windowed"}, {}},
-      {"each source adds its own keys", "noquit = true\n", "grab = 1\n", "chord-wait = 80\n",
+      {"each source adds its own keys",
+       "noquit = true\n",
+       "grab = 1\n",
+       "chord-wait = 80\n",
        {"--nosound"},
-       With([](Settings& s) { s.noQuit = s.grab = s.noSound = true;
-         s.chordWaitMs = 80; })},
-      {"switch words in any case", "", "", "noquit = YES\ngrab = On\nnosound = off\n", {},
+       With([](Settings& s) {
+         s.noQuit = s.grab = s.noSound = true;
+         s.chordWaitMs = 80;
+       })},
+      {"switch words in any case",
+       "",
+       "",
+       "noquit = YES\ngrab = On\nnosound = off\n",
+       {},
        With([](Settings& s) { s.noQuit = s.grab = true; })},
-      {"a switch set to no sets its field the other way", "", "", "windowed = no\n", {},
+      {"a switch set to no sets its field the other way",
+       "",
+       "",
+       "windowed = no\n",
+       {},
        With([](Settings& s) { s.fullScreen = true; })},
-      {"the last line of a file wins", "", "", "chord-wait = 50\nchord-wait = 90\n", {},
+      {"the last line of a file wins",
+       "",
+       "",
+       "chord-wait = 50\nchord-wait = 90\n",
+       {},
        With([](Settings& s) { s.chordWaitMs = 90; })},
-      {"comments, blank lines, spaces, CRLF", "", "",
-       "# a kiosk\n\n   \t\n  noquit=yes\r\nsavedir =  /srv/a b  \r\ngrab = yes  # held\n", {},
-       With([](Settings& s) { s.noQuit = s.grab = true;
-         s.saveDir = "/srv/a b"; })},
-      {"a folder under ~/", "", "", "savedir = ~/Pictures/Class\n", {},
-       With([](Settings& s) { s.saveDir = "/home/child/Pictures/Class"; })},
-      {"a '#' inside a folder name", "", "", "savedir = /srv/class#2\n", {},
-       With([](Settings& s) { s.saveDir = "/srv/class#2"; })},
-      {"no newline at the end", "", "", "noquit = yes", {},
-       With([](Settings& s) { s.noQuit = true; })},
+      {"comments, blank lines, spaces, CRLF",
+       "",
+       "",
+       "# a kiosk\n\n   \t\n  noquit=yes\r\nsavedir =  /srv/a b  \r\ngrab = yes  # held\n",
+       {},
+       With([](Settings& s) {
+         s.noQuit = s.grab = true;
+         s.saveDir = "/srv/a b";
+       })},
+      {"a folder under ~/", "", "", "savedir = ~/Pictures/Class\n", {}, With([](Settings& s) {
+         s.saveDir = "/home/child/Pictures/Class";
+       })},
+      {"a '#' inside a folder name", "", "", "savedir = /srv/class#2\n", {}, With([](Settings& s) {
+         s.saveDir = "/srv/class#2";
+       })},
+      {"no newline at the end", "", "", "noquit = yes", {}, With([](Settings& s) {
+         s.noQuit = true;
+       })},
   };
   for (const FileCase& c : cases) {
     Write("sysA", c.systemA);
@@ -347,8 +378,7 @@ TEST(HelpText, ListsEveryOptionTheParserKnowsAndBothFiles) {
 TEST_F(OptionsTest, TheLauncherIsToldWhichFolderToPrepare) {
   EXPECT_EQ(settings::SaveDirAnswer(Read({"--print-savedir"})), "savedir=\n");
   Write("sysA", "savedir = /srv/class\n");
-  EXPECT_EQ(settings::SaveDirAnswer(Read({"--print-savedir", "CAT0.GRA"})),
-            "savedir=/srv/class\n");
+  EXPECT_EQ(settings::SaveDirAnswer(Read({"--print-savedir", "CAT0.GRA"})), "savedir=/srv/class\n");
   EXPECT_EQ(settings::SaveDirAnswer(Read({"--print-savedir", "--savedir=mine"})),
             "savedir=/work/here/mine\n");
   EXPECT_TRUE(Read({"--print-savedir"}).launcherAsks);
@@ -361,8 +391,8 @@ TEST_F(OptionsTest, TheLauncherIsToldWhichFolderToPrepare) {
 }
 
 TEST(SettingOptions, TakesTheSettingsOptionsOnly) {
-  const std::vector<std::string> args = {"--noquit", "--chord-wait", "80", "--help",
-                                         "--print-savedir", "--frames", "--chord-wait"};
+  const std::vector<std::string> args = {"--noquit",        "--chord-wait", "80",          "--help",
+                                         "--print-savedir", "--frames",     "--chord-wait"};
   Settings chosen;
   const std::vector<arguments::Option> table = settings::SettingOptions(chosen);
   size_t i = 0;

@@ -21,8 +21,8 @@ TEST(GlyphSlotTest, SlotsOfTheFortyCharacters) {
   struct Case {
     char c;
     int slot;
-  } cases[] = {{' ', 0}, {'A', 1}, {'M', 13}, {'Z', 26}, {'0', 27}, {'5', 32},
-               {'9', 36}, {'.', 37}, {'!', 38}, {'?', 39}};
+  } cases[] = {{' ', 0},  {'A', 1},  {'M', 13}, {'Z', 26}, {'0', 27},
+               {'5', 32}, {'9', 36}, {'.', 37}, {'!', 38}, {'?', 39}};
   for (const auto& c : cases) EXPECT_EQ(shell::GlyphSlot(c.c), c.slot) << c.c;
   // Every captured character has a slot of its own.
   for (size_t i = 0; i < kCaptured.size(); ++i)
@@ -55,12 +55,12 @@ TEST_F(GlyphTableTest, TheLetterA) {
   struct Case {
     int x, y, value;
   } cases[] = {
-      {2, 0, 15}, {3, 0, 15}, {0, 0, 0},  {4, 0, 0},   // the top
-      {3, 1, 15},                                       // below-right of a glyph pixel: stays
-      {5, 1, 0},  {2, 2, 7},  {6, 2, 0},  {6, 3, 7},   // shadows beside the strokes
-      {0, 4, 15}, {5, 4, 15}, {6, 5, 7},               // the bar
-      {1, 7, 7},  {2, 7, 7},  {5, 7, 7},  {6, 7, 7},   // shadows of the feet in the empty row
-      {0, 7, 0},  {3, 7, 0},  {8, 8, 0},  {8, 4, 0},  {4, 8, 0},
+      {2, 0, 15}, {3, 0, 15}, {0, 0, 0}, {4, 0, 0},  // the top
+      {3, 1, 15},                                    // below-right of a glyph pixel: stays
+      {5, 1, 0},  {2, 2, 7},  {6, 2, 0}, {6, 3, 7},  // shadows beside the strokes
+      {0, 4, 15}, {5, 4, 15}, {6, 5, 7},             // the bar
+      {1, 7, 7},  {2, 7, 7},  {5, 7, 7}, {6, 7, 7},  // shadows of the feet in the empty row
+      {0, 7, 0},  {3, 7, 0},  {8, 8, 0}, {8, 4, 0}, {4, 8, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(a[c.x][c.y], c.value) << c.x << "," << c.y;
 }

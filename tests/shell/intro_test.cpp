@@ -16,10 +16,10 @@
 #include "core/failure.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "intro_fixture.h"
 #include "machine/headless/headless_machine.h"
 #include "machine/pc/named_keys.h"
 #include "pictures/picture_dir_fixture.h"
-#include "intro_fixture.h"
 #include "scripted_host.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -69,9 +69,9 @@ bool Shows(const machine::RecordedFrame& frame, const Planes& planes) {
 // The jingle after the opening rest, entry by entry, then the click.
 const std::vector<Played> kOpeningRest = {{0, 1200}};
 const std::vector<Played> kJingle = {
-    {262, 150},          {494, 112}, {0, 37, true},  {0, 120},      {392, 112}, {0, 37, true},
-    {440, 112},          {0, 37, true}, {196, 55},   {0, 18, true}, {196, 55},  {0, 18, true},
-    {262, 112},          {0, 37, true}, {0, 1200},   {0, 1200},     {0, 1200}};
+    {262, 150}, {494, 112},    {0, 37, true}, {0, 120},      {392, 112}, {0, 37, true},
+    {440, 112}, {0, 37, true}, {196, 55},     {0, 18, true}, {196, 55},  {0, 18, true},
+    {262, 112}, {0, 37, true}, {0, 1200},     {0, 1200},     {0, 1200}};
 const std::vector<Played> kClick = {{0, 120}, {400, 33}, {0, 120}, {300, 33}};
 
 class IntroTest : public PictureDirTest {
@@ -99,8 +99,10 @@ class IntroTest : public PictureDirTest {
     for (int k = 0; k < display::kPlaneCount; ++k) {
       const Bytes file = ReadFile(base + std::to_string(k) + ".ART");
       EXPECT_EQ(file.size(), 8007u) << base << k;
-      if (file.size() == 8007u) planes[k].assign(file.begin() + 7, file.end());
-      else planes[k].assign(display::kPlaneBytes, 0);
+      if (file.size() == 8007u)
+        planes[k].assign(file.begin() + 7, file.end());
+      else
+        planes[k].assign(display::kPlaneBytes, 0);
     }
     return planes;
   }
@@ -210,15 +212,26 @@ TEST_F(IntroTest, WaitEndsOnAKeyOrAButtonAndTakesTheKey) {
     std::vector<Key> left = {};  // still in the buffer afterwards
   } cases[] = {
       {"a key typed during the jingle", {CharacterKey('a')}, none, 0, {}, none, 2},
-      {"only the first of two keys is taken", {CharacterKey('a'), CharacterKey('b')}, none, 0, {},
-       none, 2, {CharacterKey('b')}},
+      {"only the first of two keys is taken",
+       {CharacterKey('a'), CharacterKey('b')},
+       none,
+       0,
+       {},
+       none,
+       2,
+       {CharacterKey('b')}},
       {"a cursor key, code 0 and its scan code", {machine::NamedKey("Up")}, none, 0, {}, none, 2},
       {"Esc", {CharacterKey(27)}, none, 0, {}, none, 2},
       {"the left button held", {}, leftButton, 0, {}, none, 2},
       {"the right button held", {}, rightButton, 0, {}, none, 2},
       {"both buttons", {}, bothButtons, 0, {}, none, 2},
-      {"a button with a key waiting: the key is taken too", {CharacterKey('x')}, leftButton, 0, {},
-       none, 2},
+      {"a button with a key waiting: the key is taken too",
+       {CharacterKey('x')},
+       leftButton,
+       0,
+       {},
+       none,
+       2},
       {"a key typed later, seen by the next key poll", {}, none, 39, {CharacterKey('q')}, none, 40},
       {"a press later, seen by the next read", {}, none, 40, {}, leftButton, 42},
       {"the middle button, which reads as both", {}, middleButton, 0, {}, none, 2},
@@ -275,15 +288,17 @@ TEST_F(IntroTest, AMissingOrDamagedFileStopsTheIntroNamingIt) {
       {"the title's last plane", "QUORTEL3.ART", std::nullopt, core::kFileNotFound, 0, 3, true},
       {"a bad first byte", "MORVIX1.ART", PlaneFile(8000, Bytes(8000, 0xFF), 0x00),
        core::kBadFileMode, 1, 0, false},
-      {"a file cut short", "QUORTEL2.ART", PlaneFile(8000, Bytes(100, 0xFF)), core::kBadFileMode,
-       0, 2, true},
+      {"a file cut short", "QUORTEL2.ART", PlaneFile(8000, Bytes(100, 0xFF)), core::kBadFileMode, 0,
+       2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    if (c.content) WriteFile(c.file, *c.content);
-    else fs::remove(c.file);
+    if (c.content)
+      WriteFile(c.file, *c.content);
+    else
+      fs::remove(c.file);
     try {
       RunIntro();
       ADD_FAILURE() << "the intro went on";
@@ -319,7 +334,8 @@ TEST_F(IntroTest, PicturesUseEveryColourAndTheTitleTellsWhatToDo) {
         used[colour] = true;
       }
     for (int colour = 0; colour < 16; ++colour)
-      EXPECT_TRUE(used[colour]) << (planes == &splash ? "MORVIX" : "QUORTEL") << " lacks " << colour;
+      EXPECT_TRUE(used[colour]) << (planes == &splash ? "MORVIX" : "QUORTEL") << " lacks "
+                                << colour;
   }
   shell::LoadArtPicture("QUORTEL");
   const std::string hint = "PRESS A KEY OR CLICK";
@@ -334,9 +350,12 @@ TEST_F(IntroTest, PicturesUseEveryColourAndTheTitleTellsWhatToDo) {
         for (int y = 0; y < 8 && match; ++y)
           for (int x = 0; x < 8 && match; ++x) {
             const int v = display::GetPixel(x0 + x, y0 + y);
-            if (!(glyph[y] & (0x80 >> x))) match = v == 0;
-            else if (ink < 0) match = (ink = v) != 0;
-            else match = v == ink;
+            if (!(glyph[y] & (0x80 >> x)))
+              match = v == 0;
+            else if (ink < 0)
+              match = (ink = v) != 0;
+            else
+              match = v == ink;
           }
       }
       found = match;
@@ -348,9 +367,8 @@ TEST_F(IntroTest, PicturesUseEveryColourAndTheTitleTellsWhatToDo) {
 #ifdef QUORTEL_PAINT_BINARY
 TEST_F(IntroTest, TheProgramReportsAMissingIntroFileAndExitsWithOne) {
   fs::remove("MORVIX2.ART");
-  const std::string command =
-      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " + std::string(QUORTEL_PAINT_BINARY) +
-      " >out.txt 2>err.txt";
+  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " +
+                              std::string(QUORTEL_PAINT_BINARY) + " >out.txt 2>err.txt";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -28,7 +28,8 @@ TEST(MainScreenProgram, PickNameLoadSaveNewQuit) {
     const std::vector<uint8_t> plane(8000, (12 >> k) & 1 ? 0xFF : 0x00);
     std::ofstream out(s.File("CAT" + std::to_string(k) + ".GRA"), std::ios::binary);
     const auto bytes = pictures::PlaneFileBytes(plane);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   using controls::ControlPoint;
   s.Start();

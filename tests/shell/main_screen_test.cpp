@@ -75,15 +75,12 @@ TEST_F(MainScreenTest, EveryBevel) {
     ButtonBox box;
     bool raised;
   } cases[] = {
-      {{0, 0, 319, 199}, true},          // outer frame
-      {shell::kPaletteFrame, true},
-      {shell::kColourWellFrame, false},
-      {{3, 4, 157, 123}, false},         // name field and commands
-      {{163, 4, 316, 176}, false},       // tool buttons
-      {shell::kPenSizePanel, false},
-      {shell::kBrushShapePanel, false},
-      {shell::kNameLabelFrame, false},
-      {shell::kNameFrame, false},
+      {{0, 0, 319, 199}, true},  // outer frame
+      {shell::kPaletteFrame, true},    {shell::kColourWellFrame, false},
+      {{3, 4, 157, 123}, false},    // name field and commands
+      {{163, 4, 316, 176}, false},  // tool buttons
+      {shell::kPenSizePanel, false},   {shell::kBrushShapePanel, false},
+      {shell::kNameLabelFrame, false}, {shell::kNameFrame, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.box.x0 << "," << c.box.y0);
@@ -116,8 +113,11 @@ TEST_F(MainScreenTest, NameFieldAndCommandLabels) {
   struct Case {
     int row;
     const char* text;
-  } labels[] = {{7, "  S A V E  "}, {9, "  L O A D  "}, {11, "  N  E  W  "},
-                {13, " C L E A R "}, {15, "  Q U I T  "}};
+  } labels[] = {{7, "  S A V E  "},
+                {9, "  L O A D  "},
+                {11, "  N  E  W  "},
+                {13, " C L E A R "},
+                {15, "  Q U I T  "}};
   for (const auto& label : labels) ExpectTextOn(kToolbar, label.row, 5, label.text, 9);
 }
 
@@ -146,12 +146,23 @@ TEST_F(MainScreenTest, RoundIcons) {
     int x, y, colour;
   } cases[] = {
       // brush: the left circle keeps its upper half, the right one its lower half
-      {230, 18, 9}, {230, 36, kDesk}, {249, 36, 9}, {249, 18, kDesk},
+      {230, 18, 9},
+      {230, 36, kDesk},
+      {249, 36, 9},
+      {249, 18, kDesk},
       // ellipse: radius 14 across, squashed to 12 up and down, hollow
-      {175, 111, 14}, {203, 111, 14}, {189, 99, 14}, {189, 123, 14},
-      {189, 98, kDesk}, {189, 111, kDesk},
+      {175, 111, 14},
+      {203, 111, 14},
+      {189, 99, 14},
+      {189, 123, 14},
+      {189, 98, kDesk},
+      {189, 111, kDesk},
       // filled ellipse: the same shape, solid light cyan
-      {225, 111, 11}, {253, 111, 11}, {239, 99, 11}, {239, 111, 11}, {239, 98, kDesk},
+      {225, 111, 11},
+      {253, 111, 11},
+      {239, 99, 11},
+      {239, 111, 11},
+      {239, 98, kDesk},
   };
   for (const auto& c : cases) EXPECT_EQ(PixelOn(kToolbar, c.x, c.y), c.colour) << c.x << "," << c.y;
   EXPECT_EQ(ColoursOf(DrawnInside(Control::Brush)), std::set<int>{9});
@@ -180,12 +191,31 @@ TEST_F(MainScreenTest, EraserIcons) {
     int x, y, colour;
   } cases[] = {
       // eraser: three stripes, a grey notch from the top, a black-yellow-black square
-      {276, 60, 12}, {276, 66, 9}, {276, 72, 10}, {303, 76, 10},
-      {289, 59, kDesk}, {289, 71, kDesk}, {284, 59, 12}, {294, 59, 12},
-      {284, 72, 0}, {294, 81, 0}, {285, 73, 14}, {293, 80, 14}, {286, 74, 0}, {292, 79, 0},
+      {276, 60, 12},
+      {276, 66, 9},
+      {276, 72, 10},
+      {303, 76, 10},
+      {289, 59, kDesk},
+      {289, 71, kDesk},
+      {284, 59, 12},
+      {294, 59, 12},
+      {284, 72, 0},
+      {294, 81, 0},
+      {285, 73, 14},
+      {293, 80, 14},
+      {286, 74, 0},
+      {292, 79, 0},
       // colour eraser: the gap in the middle stripe only, the square lower down
-      {289, 101, 12}, {289, 107, kDesk}, {289, 112, kDesk}, {289, 113, 10}, {276, 108, 9},
-      {284, 114, 0}, {294, 123, 0}, {285, 115, 14}, {286, 116, 0}, {292, 121, 0},
+      {289, 101, 12},
+      {289, 107, kDesk},
+      {289, 112, kDesk},
+      {289, 113, 10},
+      {276, 108, 9},
+      {284, 114, 0},
+      {294, 123, 0},
+      {285, 115, 14},
+      {286, 116, 0},
+      {292, 121, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(PixelOn(kToolbar, c.x, c.y), c.colour) << c.x << "," << c.y;
 }
@@ -225,12 +255,12 @@ TEST_F(MainScreenTest, BrushShapeSamples) {
   struct Case {
     int x, y, colour;
   } cases[] = {
-      {72, 140, 14}, {84, 150, 14}, {88, 140, 10}, {97, 148, 10}, {101, 140, 11},
-      {108, 146, 11}, {113, 146, 9}, {120, 146, 9}, {131, 145, 13}, {136, 145, 13},
-      {145, 143, 12}, {148, 143, 12},
-      {72, 171, 6}, {84, 171, 6}, {78, 165, 6}, {78, 168, 6}, {77, 164, kDesk},
-      {88, 170, 2}, {98, 170, 2}, {93, 165, 2}, {102, 169, 3}, {110, 169, 3}, {106, 165, 3},
-      {115, 165, 1}, {123, 171, 1}, {128, 167, 5}, {138, 168, 5}, {148, 168, 4},
+      {72, 140, 14},  {84, 150, 14},    {88, 140, 10}, {97, 148, 10},  {101, 140, 11},
+      {108, 146, 11}, {113, 146, 9},    {120, 146, 9}, {131, 145, 13}, {136, 145, 13},
+      {145, 143, 12}, {148, 143, 12},   {72, 171, 6},  {84, 171, 6},   {78, 165, 6},
+      {78, 168, 6},   {77, 164, kDesk}, {88, 170, 2},  {98, 170, 2},   {93, 165, 2},
+      {102, 169, 3},  {110, 169, 3},    {106, 165, 3}, {115, 165, 1},  {123, 171, 1},
+      {128, 167, 5},  {138, 168, 5},    {148, 168, 4},
   };
   for (const auto& c : cases) EXPECT_EQ(PixelOn(kToolbar, c.x, c.y), c.colour) << c.x << "," << c.y;
   // The one-pixel sample has grey on all eight sides: the area its picker exception covers.

@@ -8,8 +8,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "running_shell_fixture.h"
 #include "pictures/pictures.h"
+#include "running_shell_fixture.h"
 
 namespace {
 
@@ -363,8 +363,8 @@ TEST_F(PictureCommandTest, TheBeepsGoOnWithTheOneSequence) {
   uint32_t state = kFirstRandomState;
   const std::vector<Played> newBeeps = BeepsFrom(state, 1000);
   const std::vector<Played> clearBeeps = BeepsFrom(state, 350);
-  EXPECT_EQ(Sounds(), Concat({kPressSounds, kShortRest, newBeeps, kPressSounds, kShortRest,
-                              clearBeeps}));
+  EXPECT_EQ(Sounds(),
+            Concat({kPressSounds, kShortRest, newBeeps, kPressSounds, kShortRest, clearBeeps}));
   for (const Played& beep : newBeeps) EXPECT_TRUE(beep.frequency >= 50 && beep.frequency <= 1049);
   for (const Played& beep : clearBeeps) EXPECT_TRUE(beep.frequency >= 50 && beep.frequency <= 399);
 }
@@ -385,9 +385,9 @@ TEST_F(PictureCommandTest, QuitPlaysTheClosingTuneAndEnds) {
   EXPECT_TRUE(Entries().empty());  // nothing saved
   RunOutSound();
   const std::vector<Played> closingTune = {
-      {0, 240},         {262, 112}, {0, 37, true}, {196, 55},  {0, 18, true}, {196, 55},
-      {0, 18, true},    {220, 112}, {0, 37, true}, {196, 112}, {0, 37, true}, {0, 120},
-      {247, 112},       {0, 37, true}, {262, 150}, {0, 1200},
+      {0, 240},      {262, 112},    {0, 37, true}, {196, 55},  {0, 18, true}, {196, 55},
+      {0, 18, true}, {220, 112},    {0, 37, true}, {196, 112}, {0, 37, true}, {0, 120},
+      {247, 112},    {0, 37, true}, {262, 150},    {0, 1200},
   };
   EXPECT_EQ(Sounds(), Concat({kPressSounds, closingTune}));
   // The end comes as the final whole rest begins, not after it.

@@ -31,7 +31,8 @@ TEST_F(PressButtonTest, TwoTonesAndTheBevelPressedInWhileTheFirstSounds) {
   EXPECT_EQ(Sounds(), kPressSounds);
   // Back to back, from the first step on.
   const auto& log = host->SoundLog();
-  for (size_t i = 1; i < log.size(); ++i) EXPECT_EQ(log[i].step, log[i - 1].step + log[i - 1].steps);
+  for (size_t i = 1; i < log.size(); ++i)
+    EXPECT_EQ(log[i].step, log[i - 1].step + log[i - 1].steps);
 }
 
 TEST_F(PressButtonTest, ActionsBeginOnPageZeroWithThePointerHidden) {

@@ -22,8 +22,7 @@ inline int PixelOn(display::PageIndex page, int x, int y) {
 }
 
 // The pixels of a page inside (x0, y0)-(x1, y1) that are not `colour`.
-inline PixelSet PixelsNotIn(display::PageIndex page, int x0, int y0, int x1, int y1,
-                            int colour) {
+inline PixelSet PixelsNotIn(display::PageIndex page, int x0, int y0, int x1, int y1, int colour) {
   PixelSet set;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
@@ -52,8 +51,8 @@ inline void ExpectTextOn(display::PageIndex page, int row, int column, std::stri
       for (int x = 0; x < 8; ++x) {
         const int expected = (glyph[y] & (0x80 >> x)) ? colour : 0;
         ASSERT_EQ(PixelOn(page, x0 + x, y0 + y), expected)
-            << "page " << page << " row " << row << " column " << column + i << " pixel "
-            << x << "," << y << " of \"" << text << "\"";
+            << "page " << page << " row " << row << " column " << column + i << " pixel " << x
+            << "," << y << " of \"" << text << "\"";
       }
   }
 }

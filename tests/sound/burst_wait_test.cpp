@@ -25,8 +25,8 @@ TEST(ForegroundWait, EndsWhenDueEvenIfStepsRunInBursts) {
     const char* tune;
     int64_t returnsAt;  // steps after the call, stepped one by one
   } cases[] = {
-      {"MSP5O2L8CO1L16GGL8AGP10BMLO2CP1", 1252},       // the closing tune
-      {"L8MLO2CMSBP10GAO1L16GGO2L8CP1P1P1", 3412},   // the jingle
+      {"MSP5O2L8CO1L16GGL8AGP10BMLO2CP1", 1252},    // the closing tune
+      {"L8MLO2CMSBP10GAO1L16GGO2L8CP1P1P1", 3412},  // the jingle
   };
   for (const auto& c : cases) {
     BurstMachine& host = FreshRun<BurstMachine>();

@@ -78,17 +78,17 @@ TEST_F(ToneQueueTest, ToneLengths) {
     float duration;
     int steps;  // 0: no sound at all
   } cases[] = {
-      {400, 1.0f, 33},       // 22 units
-      {0, 1.0f, 33},         // silence, still a sounding entry
-      {400, 0.7f, 22},       // 15.4 units
-      {37, 1.0f, 33},        // the lowest frequency
-      {32767, 1.0f, 33},     // the highest
-      {400, 0.25f, 9},       // 5.5 units round to 6
-      {400, 0.75f, 24},      // 16.5 round to 16
-      {400, 1.25f, 42},      // 27.5 round to 28
-      {400, 0.02f, 0},       // 0.44 units: nothing
-      {400, 1985.0f, 65505}, // 43670 units
-      {400, 2979.0f, 65535}, // past the cap
+      {400, 1.0f, 33},        // 22 units
+      {0, 1.0f, 33},          // silence, still a sounding entry
+      {400, 0.7f, 22},        // 15.4 units
+      {37, 1.0f, 33},         // the lowest frequency
+      {32767, 1.0f, 33},      // the highest
+      {400, 0.25f, 9},        // 5.5 units round to 6
+      {400, 0.75f, 24},       // 16.5 round to 16
+      {400, 1.25f, 42},       // 27.5 round to 28
+      {400, 0.02f, 0},        // 0.44 units: nothing
+      {400, 1985.0f, 65505},  // 43670 units
+      {400, 2979.0f, 65535},  // past the cap
       {400, 65535.4f, 65535},
   };
   for (const auto& c : cases) {
@@ -109,8 +109,10 @@ TEST_F(ToneQueueTest, InvalidTonesFailAndAppendNothing) {
     int frequency;
     float duration;
   } cases[] = {
-      {30, 1.0f},   {1, 1.0f},         {36, 1.0f},       {-1, 1.0f},
-      {32768, 1.0f}, {400, -0.5f},     {400, -1e-6f},    {400, 65535.5f},
+      {30, 1.0f},      {1, 1.0f},
+      {36, 1.0f},      {-1, 1.0f},
+      {32768, 1.0f},   {400, -0.5f},
+      {400, -1e-6f},   {400, 65535.5f},
       {400, 70000.0f}, {400, std::numeric_limits<float>::quiet_NaN()},
       {30, 0.0f},  // the checks come before the stop
   };

@@ -153,8 +153,9 @@ TEST_F(BrushTest, ShapeTwelveJoinsTheStampsIntoOneLine) {
 
 // However far the pointer jumps between iterations, every pixel touches the next one.
 TEST_F(BrushTest, ShapeTwelveStaysConnectedOnAFastDrag) {
-  Brush(12, 1, {Held(10, 20), Held(200, 45), Held(30, 190), Held(310, 100), Up(310, 100),
-                Right(310, 100)});
+  Brush(
+      12, 1,
+      {Held(10, 20), Held(200, 45), Held(30, 190), Held(310, 100), Up(310, 100), Right(310, 100)});
   const PixelColours line = NotColour(PageData(5));
   ASSERT_FALSE(line.empty());
   PixelSet reached = {{10, 20}};
@@ -202,8 +203,8 @@ TEST_F(ToolTest, TheMainLoopStartsTheBrushTheSprayAndTheFill) {
     const shell::ButtonBox box = shell::BoxOf(tool.button);
     const int x = box.x0 + 10, y = box.y0 + 10;
     // The click that started it let go, then pressed again.
-    const std::vector<Step> steps = {Held(x, y), Up(x, y), Held(x, y), Held(x, y),
-                                     Up(x, y),   Right(x, y)};
+    const std::vector<Step> steps = {Held(x, y), Up(x, y), Held(x, y),
+                                     Held(x, y), Up(x, y), Right(x, y)};
     SetPicture(stripes);
     const display::Page before = PageData(5);
     const display::Page started = StartFromMainLoop(tool, steps, stripes);

@@ -15,8 +15,7 @@ struct Box {
 };
 
 // The pattern, with `cut` white and the cut's content placed at `stamp` when given.
-PixelColours Expected(std::optional<Box> cut, std::optional<std::pair<int, int>> stamp,
-                      Box block) {
+PixelColours Expected(std::optional<Box> cut, std::optional<std::pair<int, int>> stamp, Box block) {
   PixelColours map;
   for (int y = 0; y < display::kHeight; ++y)
     for (int x = 0; x < display::kWidth; ++x) map[{x, y}] = Pattern(x, y);
@@ -83,8 +82,7 @@ TEST_F(CutAndStampTest, MoveAndCopy) {
 TEST_F(CutAndStampTest, UndoRightAfterAStampKeepsTheCutAreaWhite) {
   const Box block{20, 30, 40, 45};
   RunTool(tools::CutAndStampTool, {Held(20, 30), Held(40, 45), Up(40, 45), Held(100, 100),
-                                   Held(150, 120), Both(150, 120), Up(150, 120),
-                                   Right(150, 120)});
+                                   Held(150, 120), Both(150, 120), Up(150, 120), Right(150, 120)});
   // Before the undo the stroke left a trail of two blocks.
   PixelColours trail = Expected(block, std::pair{100, 100}, block);
   for (const auto& [p, c] : Expected(std::nullopt, std::pair{150, 120}, block))
@@ -109,7 +107,8 @@ TEST_F(CutAndStampTest, BothButtonsWhileSelectingFreezeTheBoxAndUndoNothing) {
     std::optional<Box> cut;
   } cases[] = {
       {"left let go first: no cut",
-       {Held(10, 10), Held(30, 30), Both(50, 50), Right(50, 50)}, std::nullopt},
+       {Held(10, 10), Held(30, 30), Both(50, 50), Right(50, 50)},
+       std::nullopt},
       {"both let go together: the frozen box is cut",
        {Held(10, 10), Held(30, 30), Both(50, 50), Up(50, 50), Right(50, 50)},
        Box{10, 10, 30, 30}},
@@ -135,8 +134,8 @@ TEST_F(CutAndStampTest, TheTwoLargestSelectionsAreCutWhole) {
     const Box block{0, 0, c.dx, c.dy};
     // The stamp at the far corner of the range the block leaves the pointer.
     const int sx = 319 - c.dx, sy = 199 - c.dy;
-    RunTool(tools::CutAndStampTool, {Held(0, 0), Held(c.dx, c.dy), Up(c.dx, c.dy),
-                                     Held(sx, sy), Up(sx, sy), Right(sx, sy)});
+    RunTool(tools::CutAndStampTool, {Held(0, 0), Held(c.dx, c.dy), Up(c.dx, c.dy), Held(sx, sy),
+                                     Up(sx, sy), Right(sx, sy)});
     EXPECT_EQ(tools::BlockBuffer()[0], c.dx + 1);
     EXPECT_EQ(tools::BlockBuffer()[1], c.dy + 1);
     EXPECT_EQ(Seen(5), Expected(block, std::pair{sx, sy}, block));
@@ -168,8 +167,8 @@ TEST_F(CutAndStampTest, TheCutAndStampButtonStartsTheTool) {
 
 TEST_F(CutAndStampTest, ARestingPointerShowsTheBlockUnderAHand) {
   const Box block{20, 30, 40, 45};
-  RunTool(tools::CutAndStampTool, {Held(20, 30), Held(40, 45), Up(40, 45), Up(100, 100),
-                                   Up(100, 100), Right(100, 100)});
+  RunTool(tools::CutAndStampTool,
+          {Held(20, 30), Held(40, 45), Up(40, 45), Up(100, 100), Up(100, 100), Right(100, 100)});
   ASSERT_EQ(shown.size(), 5u);
   // Moving, the preview and hand are wiped in the same iteration; resting, they stay.
   EXPECT_TRUE(shown[3] == picture[3]);

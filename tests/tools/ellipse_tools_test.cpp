@@ -13,8 +13,18 @@ PixelSet Around(std::initializer_list<std::pair<int, int>> offsets) {
 }
 
 // Radius 2 at aspect 1: the twelve pixels of the small circle, and the circle filled.
-const PixelSet kCircle2 = Around({{0, 2}, {0, -2}, {2, 0}, {-2, 0}, {1, 2}, {-1, 2}, {1, -2},
-                                  {-1, -2}, {2, 1}, {2, -1}, {-2, 1}, {-2, -1}});
+const PixelSet kCircle2 = Around({{0, 2},
+                                  {0, -2},
+                                  {2, 0},
+                                  {-2, 0},
+                                  {1, 2},
+                                  {-1, 2},
+                                  {1, -2},
+                                  {-1, -2},
+                                  {2, 1},
+                                  {2, -1},
+                                  {-2, 1},
+                                  {-2, -1}});
 PixelSet Disc2() {
   PixelSet set = kCircle2;
   for (int dy = -1; dy <= 1; ++dy)
@@ -62,12 +72,12 @@ TEST_F(ToolTest, EllipsesFromTheDrag) {
 TEST_F(ToolTest, TheFilledEllipseRubberBandIsAnOutline) {
   UseColour(5);
   RunTool(tools::FilledEllipseTool,
-          {Held(kCx, kCy), Held(kCx + 2, kCy + 25), Held(kCx + 2, kCy + 25),
-           Up(kCx + 2, kCy + 25), Right(kCx + 2, kCy + 25)});
+          {Held(kCx, kCy), Held(kCx + 2, kCy + 25), Held(kCx + 2, kCy + 25), Up(kCx + 2, kCy + 25),
+           Right(kCx + 2, kCy + 25)});
   PixelColours band = Coloured(kCircle2, 5);
   for (const auto& [p, c] : NotColour(shown[2])) band.erase(p);
-  EXPECT_TRUE(band.empty());                        // all of the outline is seen...
-  EXPECT_EQ(PixelOf(shown[2], kCx, kCy + 1), 15);   // ...but not filled
+  EXPECT_TRUE(band.empty());                       // all of the outline is seen...
+  EXPECT_EQ(PixelOf(shown[2], kCx, kCy + 1), 15);  // ...but not filled
   EXPECT_EQ(NotColour(PageData(5)), Coloured(Disc2(), 5));
 }
 

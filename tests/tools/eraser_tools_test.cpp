@@ -70,8 +70,7 @@ TEST_F(ToolTest, TheColourEraserInWhiteChangesNothingButStillSavesTheUndoPage) {
   SetPicture(Stripes);
   PaintPage(6, 2);
   const display::Page before = PageData(5);
-  RunTool(tools::ColourEraserTool, {Held(100, 100), Held(110, 100), Up(110, 100),
-                                    Right(110, 100)});
+  RunTool(tools::ColourEraserTool, {Held(100, 100), Held(110, 100), Up(110, 100), Right(110, 100)});
   EXPECT_TRUE(PageData(5) == before);
   EXPECT_TRUE(PageData(6) == before);
 }

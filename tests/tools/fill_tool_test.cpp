@@ -41,11 +41,11 @@ PixelColours Bucket(int x, int y) {
     int x0, y0, dx, dy, steps, colour;
   };
   const Stroke strokes[] = {
-      {0, 0, 0, -1, 1, 13},     {0, -1, 1, 0, 1, 13},     {1, -1, 0, -1, 5, 13},
-      {1, -6, -1, 0, 1, 13},    {0, -6, 0, 1, 4, 13},     {0, -2, -1, 1, 1, 13},
-      {-1, -1, 0, -1, 6, 13},   {-1, -7, 1, 0, 1, 13},    {0, -7, 0, -1, 1, 13},
-      {0, -8, -1, -1, 2, 13},   {-3, -10, -1, -1, 6, 0},  {-9, -16, -1, 1, 10, 0},
-      {-19, -6, 1, 1, 8, 0},    {-11, 2, 1, -1, 10, 0},   {-1, -8, -1, -1, 1, 0},
+      {0, 0, 0, -1, 1, 13},    {0, -1, 1, 0, 1, 13},    {1, -1, 0, -1, 5, 13},
+      {1, -6, -1, 0, 1, 13},   {0, -6, 0, 1, 4, 13},    {0, -2, -1, 1, 1, 13},
+      {-1, -1, 0, -1, 6, 13},  {-1, -7, 1, 0, 1, 13},   {0, -7, 0, -1, 1, 13},
+      {0, -8, -1, -1, 2, 13},  {-3, -10, -1, -1, 6, 0}, {-9, -16, -1, 1, 10, 0},
+      {-19, -6, 1, 1, 8, 0},   {-11, 2, 1, -1, 10, 0},  {-1, -8, -1, -1, 1, 0},
       {-7, -11, -1, -1, 6, 7},
   };
   PixelColours map;
@@ -114,8 +114,8 @@ std::vector<Step> Then(std::vector<Step> first, std::initializer_list<Step> more
 TEST_F(FillTest, UndoAfterAHeldClickTakesTheFillBack) {
   SetPicture(Diagonal);
   UseColour(4);
-  RunTool(tools::FillTool, Then(HeldFor(3, 10, 100), {Up(10, 100), Both(10, 100), Up(10, 100),
-                                                      Right(10, 100)}));
+  RunTool(tools::FillTool,
+          Then(HeldFor(3, 10, 100), {Up(10, 100), Both(10, 100), Up(10, 100), Right(10, 100)}));
   EXPECT_EQ(AllOf(picture[5]), DiagonalFilled({Side::Left}, 4));
   EXPECT_EQ(AllOf(PageData(5)), DiagonalFilled({}, 4));
   EXPECT_EQ(AllOf(PageData(6)), DiagonalFilled({}, 4));
@@ -127,8 +127,7 @@ TEST_F(FillTest, UndoAfterADragAcrossTwoRegionsTakesBackTheSecond) {
   UseColour(4);
   std::vector<Step> script = HeldFor(2, 10, 100);
   for (const Step& s : HeldFor(2, 300, 50)) script.push_back(s);
-  RunTool(tools::FillTool,
-          Then(script, {Up(300, 50), Both(300, 50), Up(300, 50), Right(300, 50)}));
+  RunTool(tools::FillTool, Then(script, {Up(300, 50), Both(300, 50), Up(300, 50), Right(300, 50)}));
   EXPECT_EQ(AllOf(picture[7]), DiagonalFilled({Side::Left, Side::Right}, 4));
   EXPECT_EQ(AllOf(PageData(5)), DiagonalFilled({Side::Left}, 4));
   EXPECT_EQ(AllOf(PageData(6)), DiagonalFilled({Side::Left}, 4));
@@ -316,7 +315,9 @@ TEST_F(SeedFillTest, PaintsWhatTheReferenceFillPaints) {
     for (int k = 0; k < 4; ++k) {
       display::Point at;
       switch (k) {
-        case 0: at = corners[random() % 4]; break;
+        case 0:
+          at = corners[random() % 4];
+          break;
         case 1:  // on an edge
           at = random() % 2 ? display::Point{static_cast<int16_t>(random() % 320),
                                              static_cast<int16_t>(random() % 2 * 199)}

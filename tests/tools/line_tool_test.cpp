@@ -53,10 +53,14 @@ TEST_F(ToolTest, AClickDrawsTheSquareOfThePen) {
     int penSize, x, y;
     int x0, y0, x1, y1;  // the square
   } cases[] = {
-      {0, 100, 100, 100, 100, 100, 100}, {1, 100, 100, 100, 100, 101, 101},
-      {2, 100, 100, 99, 99, 101, 101},   {3, 100, 100, 99, 99, 102, 102},
-      {4, 100, 100, 98, 98, 102, 102},   {5, 100, 100, 98, 98, 103, 103},
-      {5, 0, 0, 0, 0, 3, 3},             {5, 319, 199, 317, 197, 319, 199},
+      {0, 100, 100, 100, 100, 100, 100},
+      {1, 100, 100, 100, 100, 101, 101},
+      {2, 100, 100, 99, 99, 101, 101},
+      {3, 100, 100, 99, 99, 102, 102},
+      {4, 100, 100, 98, 98, 102, 102},
+      {5, 100, 100, 98, 98, 103, 103},
+      {5, 0, 0, 0, 0, 3, 3},
+      {5, 319, 199, 317, 197, 319, 199},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "PenSize " << c.penSize << " at " << c.x << "," << c.y);
@@ -71,8 +75,8 @@ TEST_F(ToolTest, AClickDrawsTheSquareOfThePen) {
 TEST_F(ToolTest, ThickLinesInEveryDirection) {
   UseColour(1);
   shell::State().penSize = 2;
-  for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1},
-                              {1, -1}, {-1, 1}}) {
+  for (const auto& [dx, dy] :
+       {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}) {
     SCOPED_TRACE(testing::Message() << "towards " << dx << "," << dy);
     SetPicture([](int, int) { return 15; });
     RunTool(tools::LineTool, DragScript({100, 100}, {100 + 10 * dx, 100 + 10 * dy}, 5));

@@ -7,21 +7,21 @@ TEST_F(ToolTest, BoxesInEveryDirection) {
   struct Case {
     int x0, y0, x1, y1;
   } drags[] = {
-      {100, 100, 130, 120}, {130, 120, 100, 100}, {100, 120, 130, 100}, {130, 100, 100, 120},
-      {100, 100, 100, 100},  // a click: one pixel
-      {100, 100, 140, 100},  // along a row: a line
-      {100, 100, 100, 60},   // along a column
-      {319, 199, 310, 190},  // at the page's corner
+      {100, 100, 130, 120}, {130, 120, 100, 100}, {100, 120, 130, 100},
+      {130, 100, 100, 120}, {100, 100, 100, 100},  // a click: one pixel
+      {100, 100, 140, 100},                        // along a row: a line
+      {100, 100, 100, 60},                         // along a column
+      {319, 199, 310, 190},                        // at the page's corner
   };
   for (const bool filled : {false, true}) {
     for (const Case& d : drags) {
-      SCOPED_TRACE(testing::Message() << (filled ? "filled " : "outline ") << d.x0 << ","
-                                      << d.y0 << " to " << d.x1 << "," << d.y1);
+      SCOPED_TRACE(testing::Message() << (filled ? "filled " : "outline ") << d.x0 << "," << d.y0
+                                      << " to " << d.x1 << "," << d.y1);
       SetPicture([](int, int) { return 15; });
       RunTool(filled ? tools::FilledRectangleTool : tools::RectangleTool,
               DragScript({d.x0, d.y0}, {d.x1, d.y1}));
-      const PixelSet expected = filled ? FilledRect(d.x0, d.y0, d.x1, d.y1)
-                                       : RectOutline(d.x0, d.y0, d.x1, d.y1);
+      const PixelSet expected =
+          filled ? FilledRect(d.x0, d.y0, d.x1, d.y1) : RectOutline(d.x0, d.y0, d.x1, d.y1);
       EXPECT_EQ(NotColour(PageData(5)), Coloured(expected, 9));
     }
   }

@@ -32,11 +32,13 @@ TEST_F(SprayTest, TheSprayStampsItsFourteenDots) {
   for (const auto& p : Dots(120, 110)) trail.insert(p);
   const Case cases[] = {
       {"a click", {Held(100, 100), Up(100, 100), Right(100, 100)}, Dots(100, 100)},
-      {"held still", {Held(100, 100), Held(100, 100), Held(100, 100), Up(100, 100),
-                      Right(100, 100)}, Dots(100, 100)},
+      {"held still",
+       {Held(100, 100), Held(100, 100), Held(100, 100), Up(100, 100), Right(100, 100)},
+       Dots(100, 100)},
       {"a drag", {Held(100, 100), Held(120, 110), Up(120, 110), Right(120, 110)}, trail},
       {"at the top left corner", {Held(2, 1), Up(2, 1), Right(2, 1)}, Dots(2, 1)},
-      {"at the bottom right corner", {Held(318, 199), Up(318, 199), Right(318, 199)},
+      {"at the bottom right corner",
+       {Held(318, 199), Up(318, 199), Right(318, 199)},
        Dots(318, 199)},
   };
   for (const Case& c : cases) {

@@ -25,8 +25,10 @@ PixelColours Message(const std::string& text, int x, int y, int letter) {
     };
     for (int r = 0; r < 9; ++r)
       for (int k = 0; k < 9; ++k) {
-        if (lit(k, r)) map[{left + k, y + r}] = letter;
-        else if (lit(k - 1, r - 1)) map[{left + k, y + r}] = letter - 8;
+        if (lit(k, r))
+          map[{left + k, y + r}] = letter;
+        else if (lit(k - 1, r - 1))
+          map[{left + k, y + r}] = letter - 8;
       }
   }
   return map;
@@ -73,8 +75,10 @@ class TextToolTest : public ToolTest {
     int64_t idle = 0;
     scripted->onPass = [&](int64_t) {
       if (host->Driver().Range() == full && nextStep == 0) {
-        if (nextKey < keys.size()) host->PushKey(keys[nextKey++]);
-        else if (++idle > 5000) throw StopRun{};  // the entry never ended
+        if (nextKey < keys.size())
+          host->PushKey(keys[nextKey++]);
+        else if (++idle > 5000)
+          throw StopRun{};  // the entry never ended
         return;
       }
       if (nextStep == 0) placingRange = host->Driver().Range();
@@ -188,8 +192,8 @@ TEST_F(TextToolTest, TheBoxChangesColourRoundTheMessagesPlace) {
 TEST_F(TextToolTest, HeldLeftStampsEveryIterationAndOneUndoTakesAllBack) {
   SetPicture([](int, int) { return 1; });
   UseColour(12);
-  RunText(Typed("x\r"), {Held(10, 10), Held(30, 10), Up(30, 10), Both(30, 10), Up(30, 10),
-                         Right(30, 10)});
+  RunText(Typed("x\r"),
+          {Held(10, 10), Held(30, 10), Up(30, 10), Both(30, 10), Up(30, 10), Right(30, 10)});
   PixelColours smear = Message("X", 10, 10, 12);
   for (const auto& [p, c] : Message("X", 30, 10, 12)) smear[p] = c;
   EXPECT_EQ(NotColour(picture[2], -1), Over(1, smear));

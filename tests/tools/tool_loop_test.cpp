@@ -10,9 +10,12 @@ using shell::Control;
 
 // The rubber-band tools and the erasers, as the main screen's buttons start them.
 const tools::Tool kTools[] = {
-    tools::ToolOf(Control::Line),          tools::ToolOf(Control::Rectangle),
-    tools::ToolOf(Control::FilledRectangle), tools::ToolOf(Control::Ellipse),
-    tools::ToolOf(Control::FilledEllipse), tools::ToolOf(Control::Eraser),
+    tools::ToolOf(Control::Line),
+    tools::ToolOf(Control::Rectangle),
+    tools::ToolOf(Control::FilledRectangle),
+    tools::ToolOf(Control::Ellipse),
+    tools::ToolOf(Control::FilledEllipse),
+    tools::ToolOf(Control::Eraser),
     tools::ToolOf(Control::ColourEraser),
 };
 
@@ -146,7 +149,8 @@ TEST_F(ToolTest, TheMainLoopStartsEachTool) {
     SCOPED_TRACE(tool.name);
     const shell::ButtonBox box = shell::BoxOf(tool.button);
     const int x = box.x0 + 10, y = box.y0 + 10;
-    const std::vector<Step> steps = {Held(x, y), Up(x, y), Held(x, y), Held(x + 12, y + 20),
+    const std::vector<Step> steps = {Held(x, y),         Up(x, y),
+                                     Held(x, y),         Held(x + 12, y + 20),
                                      Up(x + 12, y + 20), Right(x + 12, y + 20)};
     const display::Page started = StartFromMainLoop(tool, steps, stripes);
     for (const Mark& m : marks.at(tool.button))
@@ -169,9 +173,9 @@ TEST_F(ToolTest, TheClickThatStartsAToolIsNotItsStrokeHoweverLongItIsHeld) {
     const display::Page before = PageData(5);
     display::CopyPage(7, 0);
     host->ClearSoundLog();
-    RunTool(program::MainLoopPass, {Held(x, y), Held(x, y), Held(x + 12, y + 20),
-                                    Held(x - 40, y + 30), Up(x - 40, y + 30),
-                                    Right(x - 40, y + 30)});
+    RunTool(program::MainLoopPass,
+            {Held(x, y), Held(x, y), Held(x + 12, y + 20), Held(x - 40, y + 30), Up(x - 40, y + 30),
+             Right(x - 40, y + 30)});
     EXPECT_EQ(Sounds(), kPressSounds);
     EXPECT_TRUE(PageData(5) == before);
     EXPECT_TRUE(PageData(6) == before);

@@ -11,10 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
-
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "machine/host/host_loop.h"
 #include "machine/machine.h"

@@ -51,8 +51,8 @@ class ChordWait {
   int64_t wait_;
   int waiting_ = -1;  // the press held back, or -1
   int64_t since_ = 0;
-  std::array<bool, 3> shown_{};    // the buttons as the program has them
-  std::array<bool, 3> kept_{};     // a release kept until the next read
+  std::array<bool, 3> shown_{};     // the buttons as the program has them
+  std::array<bool, 3> kept_{};      // a release kept until the next read
   std::array<bool, 3> readable_{};  // kept, and a read came since its press
 };
 

@@ -6,15 +6,24 @@ namespace machine {
 
 PointerStep KeyboardPointer::Direction(PointerKey key) {
   switch (key) {
-    case PointerKey::kLeft: return {-1, 0};
-    case PointerKey::kRight: return {1, 0};
-    case PointerKey::kUp: return {0, -1};
-    case PointerKey::kDown: return {0, 1};
-    case PointerKey::kUpLeft: return {-1, -1};
-    case PointerKey::kUpRight: return {1, -1};
-    case PointerKey::kDownLeft: return {-1, 1};
-    case PointerKey::kDownRight: return {1, 1};
-    default: return {};
+    case PointerKey::kLeft:
+      return {-1, 0};
+    case PointerKey::kRight:
+      return {1, 0};
+    case PointerKey::kUp:
+      return {0, -1};
+    case PointerKey::kDown:
+      return {0, 1};
+    case PointerKey::kUpLeft:
+      return {-1, -1};
+    case PointerKey::kUpRight:
+      return {1, -1};
+    case PointerKey::kDownLeft:
+      return {-1, 1};
+    case PointerKey::kDownRight:
+      return {1, 1};
+    default:
+      return {};
   }
 }
 

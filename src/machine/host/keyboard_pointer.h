@@ -9,7 +9,14 @@
 namespace machine {
 
 enum class PointerKey : uint8_t {
-  kLeft, kRight, kUp, kDown, kUpLeft, kUpRight, kDownLeft, kDownRight,
+  kLeft,
+  kRight,
+  kUp,
+  kDown,
+  kUpLeft,
+  kUpRight,
+  kDownLeft,
+  kDownRight,
   kLeftButton,   // Space, keypad 5
   kRightButton,  // Backspace, keypad Enter
 };
@@ -63,9 +70,9 @@ class KeyboardPointer {
 
   bool on_;
   int64_t polls_ = 0;
-  int passesWithPoll_ = 0;  // bit 0: the last pass, bit 1: the one before
+  int passesWithPoll_ = 0;                         // bit 0: the last pass, bit 1: the one before
   std::array<uint8_t, kPointerKeyCount> taken_{};  // keys down for each, taken
-  PointerStep pending_;  // the first steps of presses not yet taken
+  PointerStep pending_;                            // the first steps of presses not yet taken
   int64_t glideSince_ = 0;
   int64_t glided_ = 0;
 };

@@ -18,8 +18,8 @@ inline constexpr int64_t kRestMicroseconds = 25000;
 inline constexpr int64_t kLivelyMicroseconds = 1000000;
 
 struct PassPacer {
-  int64_t nextPass = 0;              // when the next pass falls due
-  int64_t owedUntil = INT64_MIN;     // passes due by then are run without waiting
+  int64_t nextPass = 0;               // when the next pass falls due
+  int64_t owedUntil = INT64_MIN;      // passes due by then are run without waiting
   int64_t lastInput = INT64_MIN / 2;  // the last host event, or a button still held
 };
 

@@ -44,7 +44,7 @@ std::vector<ScaleTap> ScaleAxis(int count, int multiple, int size) {
     const int source = static_cast<int>(std::min(at, enlarged - 1) / multiple);
     // Both enlarged pixels inside one block: that picture pixel alone.
     taps[x] = (weight == 0 || after / multiple == source) ? ScaleTap{source, 0}
-                                                           : ScaleTap{source, weight};
+                                                          : ScaleTap{source, weight};
   }
   return taps;
 }
@@ -54,8 +54,8 @@ Span OutputSpan(const std::vector<ScaleTap>& taps, int first, int last) {
   const auto begin = std::partition_point(taps.begin(), taps.end(), [first](const ScaleTap& t) {
     return t.source + (t.weight > 0 ? 1 : 0) < first;
   });
-  const auto end = std::partition_point(
-      begin, taps.end(), [last](const ScaleTap& t) { return t.source <= last; });
+  const auto end = std::partition_point(begin, taps.end(),
+                                        [last](const ScaleTap& t) { return t.source <= last; });
   return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin()) - 1};
 }
 
@@ -156,7 +156,8 @@ void ScaledPicture::DrawRows(const uint32_t* image, int first, int last, Span sp
     }
     for (int x = span.first; x <= span.last; ++x) {
       const ScaleTap c = columns[x];
-      out[x] = c.weight == 0 ? row[c.source] : BlendArgb(row[c.source], row[c.source + 1], c.weight);
+      out[x] =
+          c.weight == 0 ? row[c.source] : BlendArgb(row[c.source], row[c.source + 1], c.weight);
     }
   }
 }

@@ -73,8 +73,7 @@ class ScaledPicture {
 
  private:
   // Writes output rows first..last (of the rectangle), columns `span` of it.
-  void DrawRows(const uint32_t* image, int first, int last, Span span, uint32_t* window,
-                int pitch);
+  void DrawRows(const uint32_t* image, int first, int last, Span span, uint32_t* window, int pitch);
   void DrawLetterbox(uint32_t* window, int pitch) const;
 
   int windowW_ = 0;

@@ -88,7 +88,7 @@ class SpeakerClock {
   // The audio lock while the wall clock keeps the timer.
   std::mutex mutex_;
   StepTimerHandler* handler_ = nullptr;
-  int64_t stepsRun_ = 0;  // by the wall clock
+  int64_t stepsRun_ = 0;         // by the wall clock
   bool outputKeptTime_ = false;  // at the last poll
 };
 

@@ -104,7 +104,8 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertAvx512(const 
   alignas(64) uint8_t channel[3][64];
   alignas(64) uint8_t spreadBytes[64];
   for (int i = 0; i < 64; ++i) {
-    for (int c = 0; c < 3; ++c) channel[c][i] = static_cast<uint8_t>(kPaletteArgb[i & 15] >> (8 * c));
+    for (int c = 0; c < 3; ++c)
+      channel[c][i] = static_cast<uint8_t>(kPaletteArgb[i & 15] >> (8 * c));
     spreadBytes[i] = static_cast<uint8_t>(i / 8);
   }
   const __m512i blue = _mm512_load_si512(channel[0]);

@@ -8,22 +8,10 @@ namespace {
 
 // B black edge, W white body, . left alone. The tip is the top-left corner.
 constexpr const char* kArrow[kArrowSize] = {
-    "B...............",
-    "BB..............",
-    "BWB.............",
-    "BWWB............",
-    "BWWWB...........",
-    "BWWWWB..........",
-    "BWWWWWB.........",
-    "BWWWWWWB........",
-    "BWWWWWWWB.......",
-    "BWWWWWBBBB......",
-    "BWWBWWB.........",
-    "BWB.BWWB........",
-    "BB..BWWB........",
-    "B....BWWB.......",
-    ".....BWWB.......",
-    "......BB........",
+    "B...............", "BB..............", "BWB.............", "BWWB............",
+    "BWWWB...........", "BWWWWB..........", "BWWWWWB.........", "BWWWWWWB........",
+    "BWWWWWWWB.......", "BWWWWWBBBB......", "BWWBWWB.........", "BWB.BWWB........",
+    "BB..BWWB........", "B....BWWB.......", ".....BWWB.......", "......BB........",
 };
 
 constexpr uint32_t kBlack = kPaletteArgb[0];

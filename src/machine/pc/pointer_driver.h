@@ -26,10 +26,10 @@ struct DriverRange {
 
 // Driver functions the program may call; any other leaves the registers as they came.
 enum DriverFunction : int16_t {
-  kShowCursor = 1,      // counter up by one, never above 0
-  kHideCursor = 2,      // counter down by one
-  kReadPosition = 3,    // BX buttons (bit 0 left, 1 right, 2 middle: with 0 and 1), CX x, DX y
-  kSetPosition = 4,     // CX x, DX y, kept inside the range
+  kShowCursor = 1,       // counter up by one, never above 0
+  kHideCursor = 2,       // counter down by one
+  kReadPosition = 3,     // BX buttons (bit 0 left, 1 right, 2 middle: with 0 and 1), CX x, DX y
+  kSetPosition = 4,      // CX x, DX y, kept inside the range
   kHorizontalRange = 7,  // CX min, DX max
   kVerticalRange = 8,    // CX min, DX max
 };

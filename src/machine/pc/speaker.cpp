@@ -39,9 +39,7 @@ double Kernel(double t, int half) {
          BesselI0(kKaiserBeta);
 }
 
-int64_t Divisor(int frequency) {
-  return std::max<int64_t>(2, kTimerHz / std::max(frequency, 1));
-}
+int64_t Divisor(int frequency) { return std::max<int64_t>(2, kTimerHz / std::max(frequency, 1)); }
 
 }  // namespace
 
@@ -62,8 +60,8 @@ Speaker::Speaker(int sampleRate)
   for (int i = 1; i <= points; ++i) {
     const double a = -kHalfStep + (i - 1) * h;
     integral[i] = integral[i - 1] + h / 6 *
-                  (Kernel(a, kHalfStep) + 4 * Kernel(a + h / 2, kHalfStep) +
-                   Kernel(a + h, kHalfStep));
+                                        (Kernel(a, kHalfStep) + 4 * Kernel(a + h / 2, kHalfStep) +
+                                         Kernel(a + h, kHalfStep));
   }
   const double total = integral[points];
   residual_.resize(2 * kHalfStep * (kPhases + 1));
@@ -96,8 +94,8 @@ void Speaker::SetFrequency(int frequency) {
     untilEdge_ = highUnits_;
   } else {
     // Another pitch goes on from the same place in the cycle: no edge of its own.
-    const double left = static_cast<double>(untilEdge_) /
-                        static_cast<double>(level_ > 0 ? highUnits_ : lowUnits_);
+    const double left =
+        static_cast<double>(untilEdge_) / static_cast<double>(level_ > 0 ? highUnits_ : lowUnits_);
     SetHalfCycles(frequency);
     untilEdge_ = std::max<int64_t>(
         1, std::llround(left * static_cast<double>(level_ > 0 ? highUnits_ : lowUnits_)));

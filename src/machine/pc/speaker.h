@@ -50,12 +50,12 @@ class Speaker {
   std::vector<float> residual_;
 
   int frequency_ = 0;
-  int level_ = 0;               // +1, -1 or 0 (silent)
-  int64_t highUnits_ = 0;       // the timer's half cycles: an odd divisor is one tick longer high
+  int level_ = 0;          // +1, -1 or 0 (silent)
+  int64_t highUnits_ = 0;  // the timer's half cycles: an odd divisor is one tick longer high
   int64_t lowUnits_ = 0;
-  int64_t untilEdge_ = 0;       // units from the current moment to the next edge
-  int64_t cursor_ = 0;          // units into the current sample period
-  int64_t sample_ = 0;          // index of the sample period being built
+  int64_t untilEdge_ = 0;  // units from the current moment to the next edge
+  int64_t cursor_ = 0;     // units into the current sample period
+  int64_t sample_ = 0;     // index of the sample period being built
   int64_t lastEdgeSample_ = INT64_MIN / 2;
   std::array<double, kLine> line_{};
 

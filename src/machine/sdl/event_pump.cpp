@@ -27,7 +27,7 @@ volatile std::sig_atomic_t hungUp = 0;
 
 void SdlMachine::EndOnHangUp() {
   // SDL turns SIGTERM and SIGINT into SDL_QUIT itself; a hangup (a logout) ends the same way.
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = [](int) { hungUp = 1; };
   sigemptyset(&action.sa_mask);
   sigaction(SIGHUP, &action, nullptr);

@@ -58,7 +58,7 @@ class Presenter {
   std::vector<uint32_t> converted_;
 
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;  // 320x200, streaming
+  SDL_Texture* picture_ = nullptr;   // 320x200, streaming
   SDL_Texture* enlarged_ = nullptr;  // 320k x 200k render target
   int enlargedMultiple_ = 0;
   bool targetsWork_ = false;

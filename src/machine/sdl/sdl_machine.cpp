@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
+#include "machine/host/window_mapping.h"
 #include "machine/sdl/audio_device.h"
 #include "machine/sdl/x_connection.h"
-#include "machine/host/window_mapping.h"
 
 namespace machine {
 
@@ -69,8 +69,7 @@ SdlMachine::SdlMachine(const settings::Settings& chosen)
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = WindowScaleToFit(usable.w, usable.h);
     window_ = SDL_CreateWindow("Quortel Paint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kPageWidth * scale, kShownHeight * scale,
-                               SDL_WINDOW_RESIZABLE);
+                               kPageWidth * scale, kShownHeight * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     FitFrameOnDesktop(usable.w, usable.h, scale);
     SDL_SetWindowMinimumSize(window_, kPageWidth, kShownHeight);

@@ -67,8 +67,8 @@ std::optional<WindowPoint> XPointerInWindow(SDL_Window* window) {
   int rootX = 0, rootY = 0, x = 0, y = 0;
   unsigned int mask = 0;
   // False: the pointer is on another screen, where window coordinates mean nothing.
-  if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY,
-                    &x, &y, &mask)) {
+  if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x,
+                    &y, &mask)) {
     return WindowPoint{x, y};
   }
 #else

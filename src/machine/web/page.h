@@ -49,15 +49,15 @@ namespace machine::page {
 // The kinds of event quortel_page_next_event gives.
 enum EventKind : int {
   kNoEvent = 0,
-  kMove = 1,         // x, y in canvas pixels
-  kButton = 2,       // host button (0 left, 1 middle, 2 right), down 1 or up 0
-  kFingerDown = 3,   // finger, x, y
-  kFingerMove = 4,   // finger, x, y
-  kFingerUp = 5,     // finger
-  kCharacter = 6,    // a Unicode code point typed
-  kNamedKey = 7,     // the key's name as named_keys.h has it
-  kUndo = 8,         // Ctrl+Z down 1 or up 0
-  kResize = 9,       // the canvas's new width and height in device pixels
+  kMove = 1,        // x, y in canvas pixels
+  kButton = 2,      // host button (0 left, 1 middle, 2 right), down 1 or up 0
+  kFingerDown = 3,  // finger, x, y
+  kFingerMove = 4,  // finger, x, y
+  kFingerUp = 5,    // finger
+  kCharacter = 6,   // a Unicode code point typed
+  kNamedKey = 7,    // the key's name as named_keys.h has it
+  kUndo = 8,        // Ctrl+Z down 1 or up 0
+  kResize = 9,      // the canvas's new width and height in device pixels
   // A key that may move or click for the keyboard pointer, by its DOM code (ArrowLeft,
   // Numpad5, Space): down 1 or up 0, a repeat 1, Ctrl or Alt held 1, and how many typed keys
   // its press gives right after it.

@@ -15,7 +15,8 @@ Page& Current() {
 void Reset() { Current() = Page{}; }
 
 void CatchUpAudio(Page& page) {
-  if (page.audioRunning) page.audioSamples += (page.nowMs - page.audioSince) * page.audioRate / 1000;
+  if (page.audioRunning)
+    page.audioSamples += (page.nowMs - page.audioSince) * page.audioRate / 1000;
   page.audioSince = page.nowMs;
 }
 

@@ -74,8 +74,10 @@ TEST_F(WebMachineTest, APointOnTheCanvasMapsToThePixelUnderIt) {
     Push(page::kMove, c.x, c.y);
     host.PassSlot();
     const machine::HostPointer pointer = host.Pointer();
-    EXPECT_EQ(pointer.x, c.pictureX) << c.canvasW << "x" << c.canvasH << " at " << c.x << "," << c.y;
-    EXPECT_EQ(pointer.y, c.pictureY) << c.canvasW << "x" << c.canvasH << " at " << c.x << "," << c.y;
+    EXPECT_EQ(pointer.x, c.pictureX)
+        << c.canvasW << "x" << c.canvasH << " at " << c.x << "," << c.y;
+    EXPECT_EQ(pointer.y, c.pictureY)
+        << c.canvasW << "x" << c.canvasH << " at " << c.x << "," << c.y;
   }
 }
 
@@ -134,9 +136,9 @@ TEST_F(WebMachineTest, TypedCharactersAndNamedKeysReachTheBufferAsThePcCodesThem
   Push(page::kNamedKey, 0, 0, 0, 0, "Up");
   Push(page::kNamedKey, 0, 0, 0, 0, "Hyper");  // no such key: dropped
   host.PassSlot();
-  const std::vector<machine::Key> expected = {
-      machine::CharacterKey('a'), machine::CharacterKey(130), machine::CharacterKey(27),
-      machine::ScanKey(72)};
+  const std::vector<machine::Key> expected = {machine::CharacterKey('a'),
+                                              machine::CharacterKey(130), machine::CharacterKey(27),
+                                              machine::ScanKey(72)};
   std::vector<machine::Key> keys;
   while (const std::optional<machine::Key> key = host.Keys().Take()) keys.push_back(*key);
   EXPECT_EQ(keys, expected);
@@ -147,7 +149,9 @@ struct BluePage {
   std::array<uint8_t, machine::kPlaneBytes> set;
   std::array<uint8_t, machine::kPlaneBytes> clear{};
   BluePage() { set.fill(0xFF); }
-  machine::PlaneView View() const { return {{set.data(), clear.data(), clear.data(), clear.data()}}; }
+  machine::PlaneView View() const {
+    return {{set.data(), clear.data(), clear.data(), clear.data()}};
+  }
 };
 
 // The canvas takes RGBA bytes: 0xAABBGGRR in a little-endian word.
