@@ -165,6 +165,11 @@ class FolderLock {
     const std::pair<dev_t, ino_t> here{folder.st_dev, folder.st_ino};
     const auto deadline = std::chrono::steady_clock::now() +
                           (givenUp == here ? std::chrono::seconds(0) : std::chrono::seconds(2));
+#ifdef __EMSCRIPTEN__
+    // A browser tab's folder is its own memory, which no other program shares; a lock file
+    // there would only be copied into the browser's storage with the pictures.
+    return;
+#endif
     for (;;) {
       const int fd = ::open(
           name_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
