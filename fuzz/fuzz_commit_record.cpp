@@ -19,26 +19,11 @@
 #include "core/failure.h"
 #include "machine/headless/headless_machine.h"
 #include "pictures/pictures.h"
+#include "work_folder.h"
 
 namespace {
 
-std::string& WorkDirectory() {
-  static std::string directory;
-  return directory;
-}
-int& HomeDirectory() {
-  static int fd = -1;
-  return fd;
-}
-[[noreturn]] void Fault() {
-  if (::fchdir(HomeDirectory()) != 0) std::abort();
-  std::abort();
-}
-
-void RemoveWorkDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(WorkDirectory(), ignored);
-}
+using fuzz_support::Fault;
 
 void Write(const std::string& name, const std::string& bytes) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
@@ -80,12 +65,7 @@ std::string Checksum(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   machine::Install(std::make_unique<machine::HeadlessMachine>());
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "quortel-fuzz-record-XXXXXX").string();
-  HomeDirectory() = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (HomeDirectory() < 0 || !::mkdtemp(pattern.data())) std::abort();
-  WorkDirectory() = pattern;
-  std::atexit(RemoveWorkDirectory);
+  fuzz_support::MakeWorkFolder("record");
   return 0;
 }
 
@@ -95,9 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string record(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (how & 1) record += Checksum(record);
 
-  std::error_code ignored;
-  std::filesystem::remove_all(WorkDirectory(), ignored);
-  if (::mkdir(WorkDirectory().c_str(), 0700) != 0 || ::chdir(WorkDirectory().c_str()) != 0) Fault();
+  fuzz_support::EnterEmptyWork();
   for (int k = 0; k < 4; ++k) {
     Write(Plane(k), "old " + std::to_string(k));
     Write(NewOf(k), "new " + std::to_string(k));
@@ -125,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (Read(kOther) != "notes") Fault();
   if ((how & 4) && Read(kOtherTemporary) != "another picture") Fault();
-  if (::fchdir(HomeDirectory()) != 0) std::abort();
+  fuzz_support::LeaveWork();
   return 0;
 }

@@ -21,38 +21,15 @@
 #include "display/display.h"
 #include "machine/headless/headless_machine.h"
 #include "pictures/pictures.h"
+#include "work_folder.h"
 
 namespace {
 
 constexpr uint8_t kPattern = 0xA5;  // every page byte before a load
 
-std::string& WorkDirectory() {
-  static std::string directory;
-  return directory;
-}
-
-// The picture routines take plain names, so each input runs in the work directory; between
-// inputs the fuzzer's own directory is current again, where it reads relative corpus paths
-// and writes what it finds.
-int& HomeDirectory() {
-  static int fd = -1;
-  return fd;
-}
-void EnterWork() {
-  if (::chdir(WorkDirectory().c_str()) != 0) std::abort();
-}
-void LeaveWork() {
-  if (::fchdir(HomeDirectory()) != 0) std::abort();
-}
-[[noreturn]] void Fault() {
-  LeaveWork();
-  std::abort();
-}
-
-void RemoveWorkDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(WorkDirectory(), ignored);
-}
+using fuzz_support::EnterWork;
+using fuzz_support::Fault;
+using fuzz_support::LeaveWork;
 
 void WriteWhole(const char* name, const uint8_t* data, size_t size) {
   const int fd = ::open(name, O_WRONLY | O_TRUNC);
@@ -77,13 +54,8 @@ std::optional<std::vector<uint8_t>> Expected(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   machine::Install(std::make_unique<machine::HeadlessMachine>());
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "quortel-fuzz-planes-XXXXXX").string();
-  HomeDirectory() = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (HomeDirectory() < 0 || !::mkdtemp(pattern.data())) std::abort();
-  WorkDirectory() = pattern;
+  fuzz_support::MakeWorkFolder("planes");
   EnterWork();
-  std::atexit(RemoveWorkDirectory);
   for (const char* name : {"F0.GRA", "F2.GRA"}) {
     const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) std::abort();

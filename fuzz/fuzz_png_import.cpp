@@ -13,17 +13,13 @@
 #include "display/display.h"
 #include "exchange/png/png_import.h"
 #include "machine/headless/headless_machine.h"
+#include "work_folder.h"
 
 namespace {
 
 std::string& FilePath() {
   static std::string path;
   return path;
-}
-
-void RemoveWorkDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(std::filesystem::path(FilePath()).parent_path(), ignored);
 }
 
 void WriteWhole(const uint8_t* data, size_t size) {
@@ -41,11 +37,8 @@ void WriteWhole(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   machine::Install(std::make_unique<machine::HeadlessMachine>());
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "quortel-fuzz-png-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  FilePath() = pattern + "/in.png";
-  std::atexit(RemoveWorkDirectory);
+  fuzz_support::MakeWorkFolder("png");
+  FilePath() = fuzz_support::WorkFolder() + "/in.png";
   return 0;
 }
 
