@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -34,7 +35,8 @@ void KeepUnsavedPictures() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   settings::Request request = settings::ReadRequest(args, settings::ProcessEnvironment());
-  if (const std::optional<int> status = settings::AnswerInstead(request)) return *status;
+  const std::string_view name = settings::ProgramName(argc > 0 ? argv[0] : "");
+  if (const std::optional<int> status = settings::AnswerInstead(request, name)) return *status;
   std::string why;
   if (!settings::EnterPicturesFolder(request, why)) {
     std::fprintf(stderr, "quortel-paint: cannot use the pictures folder %s\n", why.c_str());

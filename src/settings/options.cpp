@@ -220,8 +220,19 @@ std::vector<arguments::Option> SettingOptions(Settings& settings) {
   });
 }
 
-std::string HelpText(const ConfigFiles& files) {
-  std::string text = kUsage;
+std::string_view ProgramName(std::string_view argv0) {
+  const size_t slash = argv0.rfind('/');
+  return argv0.substr(slash == std::string_view::npos ? 0 : slash + 1) == "quortel"
+             ? "quortel"
+             : "quortel-paint";
+}
+
+std::string UsageLine(std::string_view program) {
+  return "usage: " + std::string(program) + " [OPTION]... [NAME0.GRA]\n";
+}
+
+std::string HelpText(const ConfigFiles& files, std::string_view program) {
+  std::string text = UsageLine(program);
   text +=
       "Quortel Paint, a paint program for children. NAME0.GRA, a picture's file, is\n"
       "opened after the intro.\n\n"
@@ -242,9 +253,11 @@ std::string SaveDirAnswer(const Request& request) {
   return "savedir=" + request.settings.saveDir.value_or("") + "\n";
 }
 
-std::optional<int> AnswerInstead(const Request& request) {
+std::optional<int> AnswerInstead(const Request& request, std::string_view program) {
   if (request.kind == Request::Kind::Usage) {
-    std::fprintf(stderr, "quortel-paint: %s\n%s", request.error.c_str(), kUsage);
+    const std::string name(program);
+    std::fprintf(stderr, "%s: %s\n%s", name.c_str(), request.error.c_str(),
+                 UsageLine(program).c_str());
     return 2;
   }
   std::string text;
@@ -252,7 +265,7 @@ std::optional<int> AnswerInstead(const Request& request) {
     // The program reports its warnings itself when it runs.
     text = SaveDirAnswer(request);
   } else if (request.kind == Request::Kind::Help) {
-    text = HelpText(ConfigFilesOf(ProcessEnvironment()));
+    text = HelpText(ConfigFilesOf(ProcessEnvironment()), program);
   } else if (request.kind == Request::Kind::Version) {
     text = VersionText();
   } else {

@@ -73,9 +73,12 @@ std::vector<arguments::Option> SettingOptions(Settings& settings);
 // unknown or bad is left out, each with a warning; what is left is the defaults'.
 Settings ReadQuery(std::string_view query, std::vector<std::string>& warnings);
 
-inline constexpr const char* kUsage = "usage: quortel-paint [OPTION]... [NAME0.GRA]\n";
+// The name usage errors and --help give: the launcher's, "quortel", when it runs the program
+// under that name, so the user sees the command they typed; else "quortel-paint".
+std::string_view ProgramName(std::string_view argv0);
+std::string UsageLine(std::string_view program);
 // Every option of the table, one a line, and the configuration files as they are found here.
-std::string HelpText(const ConfigFiles& files);
+std::string HelpText(const ConfigFiles& files, std::string_view program);
 std::string VersionText();
 
 // The launcher's question: which folder to prepare. "savedir=DIR", "savedir=" when none is
@@ -84,7 +87,7 @@ std::string SaveDirAnswer(const Request& request);
 
 // What the program says instead of running: the usage (status 2), the help, the version or the
 // launcher's answer (status 0); none when it is to run, after the warnings are on stderr.
-std::optional<int> AnswerInstead(const Request& request);
+std::optional<int> AnswerInstead(const Request& request, std::string_view program);
 
 // The folder the program runs in, when one is set (or the launcher gave its own): made when
 // missing and entered, the picture file's path first made absolute. False, with `why`, when it

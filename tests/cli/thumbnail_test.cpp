@@ -140,9 +140,26 @@ TEST_F(Thumbnail, ADamagedOrIncompleteSetWritesNothing) {
     const char* what;
     std::function<void()> damage;
     const char* input;
+    const char* says = "";
+  };
+  const auto onlyPlaneZeroAs = [&](const char* name) {
+    fs::rename(dir / "pics/CAT0.GRA", dir / "pics" / name);
+    for (const char* other : {"pics/CAT1.GRA", "pics/CAT2.GRA", "pics/CAT3.GRA"})
+      fs::remove(dir / other);
   };
   const Case cases[] = {
-      {"a plane missing", [&] { fs::remove(dir / "pics/CAT3.GRA"); }, "pics/CAT0.GRA"},
+      {"a plane missing", [&] { fs::remove(dir / "pics/CAT3.GRA"); }, "pics/CAT0.GRA",
+       "pics/CAT0.GRA: CAT3.GRA is not beside it: a picture is read from its four files "
+       "CAT0.GRA ... CAT3.GRA in one folder"},
+      {"one plane alone", [&] { onlyPlaneZeroAs("CAT0.GRA"); }, "pics/CAT0.GRA",
+       "CAT1.GRA is not beside it"},
+      // As GNOME's sandbox shows it the one file clicked.
+      {"one file under a name of its own",
+       [&] { onlyPlaneZeroAs("gnome-desktop-file-to-thumbnail.GRA"); },
+       "pics/gnome-desktop-file-to-thumbnail.GRA",
+       "pics/gnome-desktop-file-to-thumbnail.GRA: not named as a picture's file: a picture is "
+       "read from its four files NAME0.GRA ... NAME3.GRA (or NAME0.ART ... NAME3.ART) in one "
+       "folder"},
       {"a bad first byte",
        [&] {
          Bytes file = pictures::PlaneFileBytes(planes[2]);
@@ -175,7 +192,8 @@ TEST_F(Thumbnail, ADamagedOrIncompleteSetWritesNothing) {
     c.damage();
     Write("out/old.png", {9, 9});
     EXPECT_EQ(Thumb(std::string("-s 256 ") + c.input + " out/new.png"), 1);
-    EXPECT_NE(err.find("quortel-thumbnail: "), std::string::npos) << err;
+    EXPECT_TRUE(err.starts_with("quortel-thumbnail: ")) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_EQ(Thumb(std::string("-s 256 ") + c.input + " out/old.png"), 1);
     EXPECT_EQ(Names("out"), std::vector<std::string>{"old.png"});
     EXPECT_EQ(Read("out/old.png"), std::string("\11\11"));

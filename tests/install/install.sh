@@ -296,14 +296,16 @@ fi
 # savedir wins over the command line's, with a warning; options before a picture's file, which
 # the program then opens from where the launcher was started.
 printf 'XDG_PICTURES_DIR="%s"\n' "$work/untouched" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+# The messages name the command typed, quortel, not the program behind it.
 timeout 20 "$prefix/bin/quortel" --fullscreen --colour >"$work/app.out" 2>"$work/app.err"
 status=$?
 [ "$status" = 2 ] || fail "an unknown option: the launcher gave status $status, not 2"
-[ "$(head -n 1 "$work/app.err")" = "quortel-paint: unknown option '--colour'" ] ||
-  fail "an unknown option: $(cat "$work/app.err")"
+[ "$(cat "$work/app.err")" = "quortel: unknown option '--colour'
+usage: quortel [OPTION]... [NAME0.GRA]" ] || fail "an unknown option: $(cat "$work/app.err")"
+[ ! -s "$work/app.out" ] || fail "an unknown option: output: $(cat "$work/app.out")"
 [ ! -e "$work/untouched" ] || fail "a wrong command line made the pictures folder"
 help=$(timeout 20 "$prefix/bin/quortel" --help) || fail "quortel --help failed"
-[ "${help%%$'\n'*}" = "usage: quortel-paint [OPTION]... [NAME0.GRA]" ] || fail "quortel --help: $help"
+[ "${help%%$'\n'*}" = "usage: quortel [OPTION]... [NAME0.GRA]" ] || fail "quortel --help: $help"
 [ ! -e "$work/untouched" ] || fail "--help made the pictures folder"
 mkdir -p "$work/started here"
 cd "$work/started here" || fail "cannot enter $work/started here"

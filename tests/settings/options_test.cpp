@@ -362,8 +362,8 @@ TEST(ConfigFiles, FollowTheXdgRules) {
 TEST(HelpText, ListsEveryOptionTheParserKnowsAndBothFiles) {
   const settings::ConfigFiles files{{"/one/quortel-paint/settings.conf", "/two/x.conf"},
                                     "/home/a/.config/quortel-paint/settings.conf"};
-  const std::string help = settings::HelpText(files);
-  EXPECT_TRUE(help.starts_with(settings::kUsage));
+  const std::string help = settings::HelpText(files, "quortel-paint");
+  EXPECT_TRUE(help.starts_with("usage: quortel-paint [OPTION]... [NAME0.GRA]\n"));
   for (const settings::Option& option : settings::Options()) {
     std::string shown = "\n  --" + std::string(option.name);
     if (!option.operand.empty()) shown += " " + std::string(option.operand);
@@ -372,7 +372,21 @@ TEST(HelpText, ListsEveryOptionTheParserKnowsAndBothFiles) {
   }
   for (const std::string& path : {files.system[0], files.system[1], files.user})
     EXPECT_NE(help.find("\n  " + path + "\n"), std::string::npos) << path;
-  EXPECT_NE(settings::HelpText({{"/etc/xdg/x"}, ""}).find("(no user file"), std::string::npos);
+  EXPECT_NE(settings::HelpText({{"/etc/xdg/x"}, ""}, "quortel").find("(no user file"),
+            std::string::npos);
+}
+
+// The launcher runs the program as "quortel"; under any other name it is quortel-paint.
+TEST(ProgramName, IsTheLaunchersOnlyUnderItsName) {
+  struct Case {
+    const char* argv0;
+    const char* name;
+  };
+  for (const Case c : {Case{"quortel", "quortel"}, Case{"/usr/bin/quortel", "quortel"},
+                       Case{"/usr/libexec/quortel-paint/quortel-paint", "quortel-paint"},
+                       Case{"./quortel-paint", "quortel-paint"},
+                       Case{"/opt/quortel/paint", "quortel-paint"}, Case{"", "quortel-paint"}})
+    EXPECT_EQ(settings::ProgramName(c.argv0), c.name) << c.argv0;
 }
 
 TEST_F(OptionsTest, TheLauncherIsToldWhichFolderToPrepare) {

@@ -1,8 +1,12 @@
 #include "exchange/png/thumbnail.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "core/failure.h"
+#include "display/display.h"
 #include "exchange/exchange_command_line.h"
 #include "exchange/in_folder.h"
 #include "pictures/picture_of_file.h"
@@ -19,6 +23,16 @@ PngOptions ThumbnailPngOptions(int size) {
   return options;
 }
 
+namespace {
+
+// What a preview needs, for a file that is not, or not with, the rest of its picture (a file
+// manager's sandbox may show the program the one file clicked, under a name of its own).
+std::string FourFilesNeeded(const std::string& first, const std::string& last) {
+  return "a picture is read from its four files " + first + " ... " + last + " in one folder";
+}
+
+}  // namespace
+
 bool WriteThumbnail(const std::string& input, int size, const std::string& output,
                     std::string& error) {
   // The intro pictures too: they lie in the child's folder beside the saved ones, and share
@@ -30,7 +44,8 @@ bool WriteThumbnail(const std::string& input, int size, const std::string& outpu
     picture = pictures::PictureOfPlaneFile(input, extension);
   }
   if (!picture) {
-    error = input + ": not a picture's plane file (NAME0.GRA ... NAME3.GRA, or NAME0.ART ...)";
+    error = input + ": not named as a picture's file: " +
+            FourFilesNeeded("NAME0.GRA", "NAME3.GRA (or NAME0.ART ... NAME3.ART)");
     return false;
   }
   bool loaded = false;
@@ -38,6 +53,18 @@ bool WriteThumbnail(const std::string& input, int size, const std::string& outpu
   const bool entered = InFolder(
       picture->folder,
       [&] {
+        for (int k = 0; k < display::kPlaneCount; ++k) {
+          const std::string file = pictures::PlaneFileName(picture->name, k, extension);
+          std::error_code unknown;
+          if (std::filesystem::symlink_status(file, unknown).type() ==
+              std::filesystem::file_type::not_found) {
+            error = input + ": " + file + " is not beside it: " +
+                    FourFilesNeeded(pictures::PlaneFileName(picture->name, 0, extension),
+                                    pictures::PlaneFileName(picture->name, display::kPlaneCount - 1,
+                                                            extension));
+            return;
+          }
+        }
         try {
           pictures::PreviewPlanePicture(picture->name, extension);
           loaded = true;
