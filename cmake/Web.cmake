@@ -61,11 +61,20 @@ function(quortel_web_page)
   set(site_files ${web}/index.html ${web}/manifest.webmanifest ${web}/worker.js.in
                  $<TARGET_FILE_DIR:quortel-paint>/quortel-paint.js
                  $<TARGET_FILE_DIR:quortel-paint>/quortel-paint.wasm ${icons})
-  add_custom_target(site ALL
+  # The folder's files as outputs, so an unchanged second build leaves the folder alone.
+  set(site_outputs)
+  foreach(path ${site_files})
+    get_filename_component(name ${path} NAME)
+    string(REGEX REPLACE "\\.in$" "" name ${name})
+    list(APPEND site_outputs ${QUORTEL_SITE_DIR}/${name})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${site_outputs}
     COMMAND ${CMAKE_COMMAND} -DSITE=${QUORTEL_SITE_DIR} "-DFILES=${site_files}"
             -P ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
     DEPENDS quortel-paint ${icons} ${web}/index.html ${web}/manifest.webmanifest
             ${web}/worker.js.in ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
     COMMENT "Putting the web app together in ${QUORTEL_SITE_DIR}"
     VERBATIM)
+  add_custom_target(site ALL DEPENDS ${site_outputs})
 endfunction()

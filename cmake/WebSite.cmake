@@ -1,6 +1,7 @@
 # cmake -DSITE=folder -DFILES=a;b;... -P WebSite.cmake: the web app's folder holds exactly these
 # files, the service worker made from its template with the list it caches and a version that
-# changes with any file's content, so a visit after an update takes the new files.
+# changes with any file's content, so a visit after an update takes the new files. It prints what
+# a visit downloads at most: the files' count and their size each compressed by gzip -9.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 set(names)
@@ -22,3 +23,21 @@ string(SUBSTRING ${version} 0 16 CACHE_VERSION)
 list(JOIN names ", " CACHED_FILES)
 get_filename_component(worker ${template} NAME_WLE)
 configure_file(${template} ${SITE}/${worker} @ONLY)
+
+file(GLOB site_files ${SITE}/*)
+list(LENGTH site_files count)
+find_program(GZIP gzip)
+if(GZIP)
+  set(bytes 0)
+  foreach(path ${site_files})
+    execute_process(COMMAND ${GZIP} -9 -c ${path} OUTPUT_FILE ${SITE}.gz
+                    COMMAND_ERROR_IS_FATAL ANY)
+    file(SIZE ${SITE}.gz size)
+    math(EXPR bytes "${bytes} + ${size}")
+  endforeach()
+  file(REMOVE ${SITE}.gz)
+  math(EXPR kb "(${bytes} + 512) / 1024")
+  message(STATUS "The web app: ${count} files, ${kb} KB compressed (gzip -9, ${bytes} bytes)")
+else()
+  message(STATUS "The web app: ${count} files (no gzip to measure them compressed)")
+endif()
