@@ -46,6 +46,9 @@ std::vector<uint8_t> LoadPlaneFile(std::string_view name);
 // --- A picture: four plane files of page 0 -----------------------------------------------
 // The name of plane k's file: base, the digit k, extension ("CAT", 2, ".GRA" is CAT2.GRA).
 std::string PlaneFileName(std::string_view base, int k, std::string_view extension);
+// Whether any of the picture's four files is there (a link or a damaged file too): a name
+// that holds a picture, or part of one.
+bool PictureExists(std::string_view base, std::string_view extension);
 // Writes planes 0-3 of page 0 as one set: all four files are replaced, or after a failure
 // the old ones are left untouched.
 void SavePlanePicture(std::string_view base, std::string_view extension);

@@ -8,8 +8,26 @@
 
 namespace program {
 
+namespace {
+
+shell::SaveOver ShellSaveOver(settings::SaveOver rule) {
+  switch (rule) {
+    case settings::SaveOver::New:
+      return shell::SaveOver::New;
+    case settings::SaveOver::Ask:
+      return shell::SaveOver::Ask;
+    case settings::SaveOver::Yes:
+      break;
+  }
+  return shell::SaveOver::Yes;
+}
+
+}  // namespace
+
 void RunProgram(const settings::Settings& chosen, const std::optional<std::string>& pictureFile) {
   shell::State().quitEndsProgram = !chosen.noQuit;
+  shell::State().autoName = chosen.autoName;
+  shell::State().saveOver = ShellSaveOver(chosen.saveOver);
   input::SetSmoothStrokes(chosen.smoothStrokes);
   // The speaker's timer works off the sound queue from the first tune on.
   machine::Host().SetStepTimerHandler(&sound::Player());

@@ -8,6 +8,9 @@
 
 namespace settings {
 
+// What SAVE does with a name that holds a picture this run neither loaded nor saved.
+enum class SaveOver { Yes, New, Ask };
+
 struct Settings {
   bool fullScreen = false;             // start full screen (--fullscreen; --windowed sets it back)
   bool noSound = false;                // silent, every timing kept as with sound
@@ -19,6 +22,8 @@ struct Settings {
   bool startBlank = false;             // no recovered picture at start
   bool smoothStrokes = false;          // a jump between two pointer reads is walked along its line
   int chordWaitMs = 0;                 // a first button waits this long for the other; 0 waits not
+  bool autoName = false;               // SAVE without a name picks a free one instead of asking
+  SaveOver saveOver = SaveOver::Yes;   // another's picture under the name: replaced, kept, asked
 
   bool operator==(const Settings&) const = default;
 };

@@ -61,7 +61,7 @@ bool FileStepDone(Step step) {
 
 void SaveCommand() {
   BeginButtonAction(Control::Save);
-  NameIfNone();
+  if (!ChooseSaveName()) return;
   const bool saved = FileStepDone([] {
     // The undo page and the screen both become the picture, which the files are written from.
     display::CopyPage(kPicturePage, kUndoPage);
@@ -70,6 +70,7 @@ void SaveCommand() {
     pictures::SavePlanePicture(State().pictureName, pictures::kPictureExtension);
   });
   if (!saved) return;
+  State().ownPictures.insert(State().pictureName);
   PictureSettled(Settled::Kept);
   ReturnToMainScreen();
 }
@@ -90,6 +91,7 @@ void LoadPicture(core::Text name) {
     pictures::LoadPlanePicture(State().pictureName, pictures::kPictureExtension);
   });
   if (!loaded) return;
+  State().ownPictures.insert(State().pictureName);
   PutLoadedPicture(Settled::Kept);
 }
 
