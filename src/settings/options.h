@@ -21,7 +21,7 @@ using Field = std::variant<bool Settings::*, std::optional<std::string> Settings
 
 struct Option {
   std::string_view name;     // without the dashes; also the configuration file's key
-  std::string_view operand;  // "DIR", "MS" or the words it takes; empty for a switch
+  std::string_view operand;  // "DIR", "MS" or "RULE" when it takes a value; empty for a switch
   std::string_view help;
   Field field;
   bool on = true;  // what the switch sets its field to (--windowed sets fullScreen off)

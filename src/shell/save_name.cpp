@@ -46,11 +46,9 @@ bool AnotherOnes(const core::Text& name) {
   return !State().ownPictures.contains(name) && !Free(name);
 }
 
-// Both buttons up, reading on.
-input::PointerReading Released() {
+void AwaitRelease() {
   input::PointerReading reading = input::LastReading();
   while (reading.left != 0 || reading.right != 0) reading = input::ReadPointer();
-  return reading;
 }
 
 // The question in the label row; true to save over, false to keep both. YES stands on the
@@ -70,7 +68,7 @@ bool SaveOverAnswered() {
       up = true;
     } else if (up && left != right) {
       // Not taken for a click on the main screen when SAVE is over.
-      Released();
+      AwaitRelease();
       return left;
     } else {
       up = false;
