@@ -37,6 +37,8 @@ constexpr std::array kOptions{
            &S::chordWaitMs},
     Option{"start-blank", "", "start with a white picture, not the one left unsaved",
            &S::startBlank},
+    Option{"no-history", "", "keep no history of how a picture was drawn (no NAME.HST)",
+           &S::noHistory},
     Option{"print-savedir", "", "for the launcher: print the folder the settings give, and exit",
            Action::PrintSaveDir},
     Option{"default-savedir", "DIR", "for the launcher: the folder to run in when none is set",
