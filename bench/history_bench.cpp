@@ -58,22 +58,29 @@ pictures::History ThousandSteps() {
   return history;
 }
 
-// A step kept at a settle, the history already 1000 steps long (and thinning once past its
-// bound). The longest one is reported too: no settle may wait long.
+// A step kept at a settle and the history handed to the unsaved copy, the history already 1000
+// steps long (and thinning once past its bound). The longest one and those over a millisecond
+// are reported too: no settle may wait long.
 void BM_HistoryAddStep(benchmark::State& state) {
   const std::vector<pictures::Planes>& strokes = Strokes();
   pictures::History history = ThousandSteps();
   size_t i = 0;
   double longest = 0;
+  int64_t overMs = 0;
   for (auto _ : state) {
     const auto begin = std::chrono::steady_clock::now();
     history.Add(strokes[i]);
-    longest = std::max(
-        longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
-                     .count());
+    // The unsaved copy takes the history with it.
+    pictures::History copy = history;
+    benchmark::DoNotOptimize(copy);
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+    longest = std::max(longest, us);
+    overMs += us > 1000;
     i = (i + 1) % strokes.size();
   }
   state.counters["longest_us"] = longest;
+  state.counters["over_1ms"] = static_cast<double>(overMs);
   state.counters["steps"] = static_cast<double>(history.Steps());
   state.counters["bytes"] = static_cast<double>(history.StepBytes());
 }

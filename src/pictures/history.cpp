@@ -21,8 +21,9 @@ using Flat = std::array<uint8_t, kPictureBytes>;
 
 constexpr std::string_view kMagic = "QPHISTRY";
 constexpr uint8_t kVersion = 1;
-// Folds a new step may do of a thinning pass: together well under a millisecond.
-constexpr int kFoldsPerStep = 24;
+// Work a new step may do of a thinning pass, in bytes of the steps folded: a fold costs about
+// a nanosecond a byte, so together well under a millisecond.
+constexpr size_t kFoldBytesPerStep = 48 * 1024;
 // A zero gap shorter than this stays inside a run of changed bytes: cheaper than a new run.
 constexpr size_t kShortestGap = 3;
 
@@ -73,6 +74,18 @@ size_t SkipZeros(const Flat& diff, size_t at) {
   return at;
 }
 
+// The first zero byte from `at` on, or the end; a word at a time where none is in it.
+size_t SkipChanged(const Flat& diff, size_t at) {
+  while (at + 8 <= diff.size()) {
+    uint64_t word;
+    std::memcpy(&word, diff.data() + at, 8);
+    if (((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0) break;
+    at += 8;
+  }
+  while (at < diff.size() && diff[at] != 0) ++at;
+  return at;
+}
+
 // Runs of zeros and of changed bytes: (zeros, count, bytes) until the picture is covered.
 std::vector<uint8_t> Pack(const Flat& diff) {
   std::vector<uint8_t> out;
@@ -82,13 +95,11 @@ std::vector<uint8_t> Pack(const Flat& diff) {
     PutVarint(out, begin - at);
     size_t end = begin;
     while (end < diff.size()) {
-      if (diff[end] != 0) {
-        ++end;
-        continue;
-      }
-      const size_t next = SkipZeros(diff, end);
-      if (next - end >= kShortestGap || next == diff.size()) break;
-      end = next;
+      end = SkipChanged(diff, end);
+      size_t gap = end;
+      while (gap < diff.size() && gap - end < kShortestGap && diff[gap] == 0) ++gap;
+      if (gap - end >= kShortestGap || gap == diff.size()) break;
+      end = gap;
     }
     PutVarint(out, end - begin);
     out.insert(out.end(), diff.begin() + static_cast<ptrdiff_t>(begin),
@@ -156,7 +167,7 @@ void History::Add(const Planes& planes) {
   bytes_ += step->size();
   steps_.push_back(std::move(step));
   newest_ = planes;
-  Thin(kFoldsPerStep);
+  Thin(kFoldBytesPerStep);
 }
 
 void History::Clear() {
@@ -184,9 +195,10 @@ void History::Fold(size_t i) {
 
 // A pass over the older half folds every other step into the next; the folded ones are
 // dropped at its end. A pass runs a few folds a step, so no settle waits for a whole one.
-void History::Thin(int folds) {
+void History::Thin(size_t budget) {
   const auto over = [this] { return bytes_ > bound_ || steps_.size() > mostSteps_; };
-  while (folds > 0) {
+  size_t work = 0;
+  while (work < budget) {
     if (thinAt_ == 0) {
       if (!over() || steps_.size() < 3) return;
       thinAt_ = 1;
@@ -194,9 +206,9 @@ void History::Thin(int folds) {
     // Step indices inside a pass are those at its start: the folded stay as empty places.
     const size_t end = steps_.size() / 2 + 1;
     if (thinAt_ < end && thinAt_ < steps_.size() - 1) {
+      work += steps_[thinAt_ - 1]->size() + steps_[thinAt_]->size() + 64;
       Fold(thinAt_ - 1);
       thinAt_ += 2;
-      --folds;
       continue;
     }
     std::erase(steps_, nullptr);

@@ -55,7 +55,7 @@ class History {
 
  private:
   using Step = std::shared_ptr<const std::vector<uint8_t>>;
-  void Thin(int folds);
+  void Thin(size_t budget);
   void Fold(size_t i);
 
   std::vector<Step> steps_;  // shared, never changed: a copy costs a pointer a step

@@ -254,6 +254,48 @@ TEST(RecoveryCopyTest, RoundTripsAndRefusesAnyDamage) {
     EXPECT_EQ(program::RecoveryCopyFromBytes(d.bytes), std::nullopt) << d.what;
 }
 
+// The copy carries the picture's history; a history that is damaged or not the picture's own
+// is dropped, not the picture, and a copy of the previous version (none) is still read.
+TEST(RecoveryCopyTest, CarriesTheHistory) {
+  RecoveryCopy copy = DrawnCopy("CAT");
+  RecoveryCopy earlier = copy;
+  earlier.planes[0][10] = 0x00;
+  copy.history.Add(earlier.planes);
+  copy.history.Add(copy.planes);
+  const std::string bytes = program::RecoveryFileBytes(copy);
+  const std::optional<RecoveryCopy> back = program::RecoveryCopyFromBytes(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->history.Steps(), 2u);
+  EXPECT_EQ(*back, copy);
+
+  RecoveryCopy withoutHistory = copy;
+  withoutHistory.history.Clear();
+  std::string damaged = bytes;
+  damaged[damaged.size() - 20] ^= 0x01;
+  RecoveryCopy otherPicture = copy;
+  otherPicture.history.Add(earlier.planes);
+  // The previous version's file: version 1, the planes, their sum, nothing after.
+  std::string previous = bytes.substr(0, 8 + 3 + 7 + 32000);
+  previous[8] = 1;
+  uint64_t sum = 0xcbf29ce484222325;
+  for (const char c : previous) sum = (sum ^ static_cast<uint8_t>(c)) * 0x100000001b3;
+  for (int i = 0; i < 8; ++i) previous += static_cast<char>(sum >> (8 * i));
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a damaged history", damaged},
+      {"another picture's history", program::RecoveryFileBytes(otherPicture)},
+      {"the previous version's copy", previous},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<RecoveryCopy> read = program::RecoveryCopyFromBytes(c.bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, withoutHistory);
+  }
+}
+
 // --- The folder --------------------------------------------------------------------------
 
 TEST(RecoveryFolderTest, MadePrivateAndTheCopyReplacedWhole) {
