@@ -101,6 +101,14 @@ std::vector<uint8_t> TimelapseGif(const pictures::History& history, int scale, i
   return gif.Finish();
 }
 
+std::vector<uint8_t> CurrentPictureTimelapseGif(int page, int scale, int seconds) {
+  pictures::History history = pictures::PictureHistory();
+  pictures::Planes planes;
+  for (int k = 0; k < display::kPlaneCount; ++k) planes[k] = display::ReadPagePlane(page, k);
+  history.Add(planes);
+  return TimelapseGif(history, scale, seconds);
+}
+
 pictures::History PictureFilesHistory(const std::string& name) {
   pictures::PreviewPlanePicture(name, pictures::kPictureExtension);
   pictures::Planes planes;

@@ -29,6 +29,9 @@ std::vector<TimelapseFrame> TimelapseFrames(size_t steps, int seconds);
 std::vector<uint8_t> TimelapseGif(const pictures::History& history, int scale, int seconds,
                                   const std::function<void(size_t, size_t)>& progress = {});
 
+// The time-lapse of the picture being drawn: its history up to the picture now on `page`.
+std::vector<uint8_t> CurrentPictureTimelapseGif(int page, int scale, int seconds);
+
 // The history of the picture NAME in the current folder, ending with its plane files' picture:
 // its own history, or that picture alone where it has none. Fails as PreviewPlanePicture does.
 pictures::History PictureFilesHistory(const std::string& name);
