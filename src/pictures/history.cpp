@@ -170,6 +170,12 @@ void History::Add(const Planes& planes) {
   Thin(kFoldBytesPerStep);
 }
 
+// Those folded in a thinning pass under way are empty places till its end.
+size_t History::Steps() const {
+  return static_cast<size_t>(
+      std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return s != nullptr; }));
+}
+
 void History::Clear() {
   steps_.clear();
   newest_ = WhitePlanes();
@@ -232,8 +238,7 @@ void History::ForEachStep(const std::function<void(const Planes&)>& visit) const
 std::vector<uint8_t> History::FileBytes() const {
   std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
   out.push_back(kVersion);
-  const auto count = static_cast<uint32_t>(
-      std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return s != nullptr; }));
+  const auto count = static_cast<uint32_t>(Steps());
   out.reserve(out.size() + 4 + bytes_ + 4 * count + 8);
   PutWord32(out, count);
   for (const Step& step : steps_) {

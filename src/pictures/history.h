@@ -37,7 +37,7 @@ class History {
   void Add(const Planes& planes);
   void Clear();
 
-  size_t Steps() const { return steps_.size(); }
+  size_t Steps() const;
   size_t StepBytes() const { return bytes_; }
   // The newest step's picture; white when there is none.
   const Planes& Newest() const { return newest_; }
