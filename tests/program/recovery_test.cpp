@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_contents.h"
 #include "machine/machine.h"
 #include "program/program_driver.h"
 #include "program/recovery_on.h"
@@ -405,6 +406,40 @@ TEST(RecoveryRun, AClosedWindowBringsThePictureAndItsNameBack) {
     EXPECT_EQ(program_test::PixelsNotColour(kPicturePage, 15), 0);
     EXPECT_TRUE(shell::State().pictureName.empty());
   }
+}
+
+// The unsaved picture's history comes back with it and goes on into its SAVE.
+TEST(RecoveryRun, TheHistoryComesBackWithThePicture) {
+  const RecoveryOn recovery;
+  {
+    Session s;
+    s.Start();
+    DrawBox(s);
+    s.Drag({150, 100}, {200, 150}).Wait(300);
+    s.RightClick(60, 60).Wait(500);
+    ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
+  }
+  Session s;
+  s.Start();
+  s.Click(kFilledBoxButton).Wait(800).Drag({250, 20}, {300, 60}).Wait(300);
+  s.RightClick(60, 60).Wait(500);
+  s.Click(kSaveButton).Wait(500).Type("CAT<Enter>").Wait(2000);
+  ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver) << s.Outcome().message;
+  const std::string bytes = FileContents(s.File("CAT.HST"));
+  const std::optional<pictures::History> history = pictures::History::FromFileBytes(
+      {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(history);
+  // Each step one box more: the two of the first run, then the third.
+  std::vector<int> drawn;
+  history->ForEachStep([&](const pictures::Planes& planes) {
+    int count = 0;
+    for (const display::Plane& plane : planes)
+      for (const uint8_t b : plane) count += b != 0xFF;
+    drawn.push_back(count);
+  });
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_LT(drawn[0], drawn[1]);
+  EXPECT_LT(drawn[1], drawn[2]);
 }
 
 TEST(RecoveryRun, NothingIsKeptOfAPictureSavedOrLoadedAsItIs) {
