@@ -66,13 +66,16 @@ void PreviewPlanePicture(std::string_view base, std::string_view extension);
 // removed. A save that fails leaves the old files as they were (put back where it had begun
 // renaming, now or by the next recovery); a killed one leaves the old set or, once all were in
 // place, the new one. A new file keeps the mode of the one it replaces. The set is a file
-// and, for plane 0 of a picture (CAT0.GRA), the picture's other three. In a shared folder a
-// save the kernel would refuse part way (another user's file in a sticky folder) fails first.
+// and, for plane 0 of a picture (CAT0.GRA), the picture's other three and its history. In a shared
+// folder a save the kernel would refuse part way (another user's file in a sticky folder) fails
+// first.
 struct FileToSave {
   std::string name;
   std::span<const uint8_t> bytes;  // the whole file
 };
 void SaveFileSet(std::span<const FileToSave> files);
+// SavePlanePicture with one more file of the set beside the four (the picture's history).
+void SavePlanePicture(std::string_view base, std::string_view extension, const FileToSave& beside);
 
 // What a set save cut short left for these names (the first one names the record): the old
 // set is put back unless all the new one is in place, temporaries without a record are

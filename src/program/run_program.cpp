@@ -1,5 +1,6 @@
 #include "input/input.h"
 #include "machine/machine.h"
+#include "pictures/history.h"
 #include "pictures/pictures.h"
 #include "program/program.h"
 #include "program/recovery.h"
@@ -29,6 +30,7 @@ void RunProgram(const settings::Settings& chosen, const std::optional<std::strin
   shell::State().autoName = chosen.autoName;
   shell::State().saveOver = ShellSaveOver(chosen.saveOver);
   input::SetSmoothStrokes(chosen.smoothStrokes);
+  pictures::KeepHistory(!chosen.noHistory);
   // The speaker's timer works off the sound queue from the first tune on.
   machine::Host().SetStepTimerHandler(&sound::Player());
   // A save cut short last time is finished or undone before any picture is read.

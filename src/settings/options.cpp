@@ -47,6 +47,8 @@ constexpr std::array kOptions{
            "SAVE onto a picture this run did not load or save: yes (the default)\n"
            "saves over it, new saves under a fresh name, ask asks first",
            &S::saveOver},
+    Option{"no-history", "", "keep no history of how a picture was drawn (no NAME.HST)",
+           &S::noHistory},
     Option{"print-savedir", "", "for the launcher: print the folder the settings give, and exit",
            Action::PrintSaveDir},
     Option{"default-savedir", "DIR", "for the launcher: the folder to run in when none is set",

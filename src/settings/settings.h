@@ -21,6 +21,7 @@ struct Settings {
   bool clickToDrag = false;            // a left click holds the left button until the next one
   bool startBlank = false;             // no recovered picture at start
   bool smoothStrokes = false;          // a jump between two pointer reads is walked along its line
+  bool noHistory = false;              // no history kept or saved beside a picture
   int chordWaitMs = 0;                 // a first button waits this long for the other; 0 waits not
   bool autoName = false;               // SAVE without a name picks a free one instead of asking
   SaveOver saveOver = SaveOver::Yes;   // another's picture under the name: replaced, kept, asked

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "pictures/history.h"
 #include "pictures/pictures.h"
 #include "shell/layout.h"
 #include "shell/page_roles.h"
@@ -66,8 +67,8 @@ void SaveCommand() {
     // The undo page and the screen both become the picture, which the files are written from.
     display::CopyPage(kPicturePage, kUndoPage);
     display::CopyPage(kUndoPage, kDisplayPage);
-    // All four files are replaced together or not at all.
-    pictures::SavePlanePicture(State().pictureName, pictures::kPictureExtension);
+    // All four files (and the history beside them) are replaced together or not at all.
+    pictures::SavePicture(State().pictureName);
   });
   if (!saved) return;
   State().ownPictures.insert(State().pictureName);
@@ -88,7 +89,7 @@ void LoadPicture(core::Text name) {
     // The picture builds up plane by plane on a black screen.
     display::ChooseScreenPages(kDisplayPage, kDisplayPage);
     display::ClearPage();
-    pictures::LoadPlanePicture(State().pictureName, pictures::kPictureExtension);
+    pictures::LoadPicture(State().pictureName);
   });
   if (!loaded) return;
   State().ownPictures.insert(State().pictureName);
@@ -110,6 +111,7 @@ void NewCommand() {
   display::CopyPage(kBlankPage, kPicturePage);
   display::CopyPage(kBlankPage, kUndoPage);
   State().pictureName.clear();
+  pictures::PictureHistory().Clear();
   PictureSettled();
   RefreshStatusPanel();
   sound::PlayTune("P5");
