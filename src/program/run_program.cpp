@@ -3,6 +3,7 @@
 #include "pictures/pictures.h"
 #include "program/program.h"
 #include "program/recovery.h"
+#include "shell/picture_chooser.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -10,6 +11,7 @@ namespace program {
 
 void RunProgram(const settings::Settings& chosen, const std::optional<std::string>& pictureFile) {
   shell::State().quitEndsProgram = !chosen.noQuit;
+  shell::Chooser().on = chosen.pictureChooser;
   input::SetSmoothStrokes(chosen.smoothStrokes);
   // The speaker's timer works off the sound queue from the first tune on.
   machine::Host().SetStepTimerHandler(&sound::Player());

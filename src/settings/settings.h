@@ -19,6 +19,7 @@ struct Settings {
   bool startBlank = false;             // no recovered picture at start
   bool smoothStrokes = false;          // a jump between two pointer reads is walked along its line
   int chordWaitMs = 0;                 // a first button waits this long for the other; 0 waits not
+  bool pictureChooser = false;         // LOAD without a name shows the pictures to pick from
 
   bool operator==(const Settings&) const = default;
 };
