@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ratios.h"
 #include "shell/picture_chooser.h"
 #include "shell/shell.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -49,7 +51,14 @@ class PictureFolder {
                           {static_cast<int16_t>(x + 40), static_cast<int16_t>(y + 30)},
                           (i + b) % 15 + 1, std::nullopt, display::LineKind::FilledBox);
       }
-      pictures::SavePlanePicture(NameOf(i), pictures::kPictureExtension);
+      // Written plainly: SAVE's flushes would make the folder take minutes.
+      for (int k = 0; k < display::kPlaneCount; ++k) {
+        const std::vector<uint8_t> bytes = pictures::PlaneFileBytes(display::ReadPagePlane(0, k));
+        std::ofstream(pictures::PlaneFileName(NameOf(i), k, pictures::kPictureExtension),
+                      std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+      }
     }
   }
   ~PictureFolder() {
@@ -131,6 +140,7 @@ void BM_LoadButtonFeedback(benchmark::State& state) {
   double feedback = 0;
   for (auto _ : state) {
     program::ResetRun();
+    machine::Host().SetStepTimerHandler(&sound::Player());
     display::ChooseScreenPages();
     const int64_t start = machine::Host().NowMicroseconds();
     shell::BeginButtonAction(shell::Control::Load);
