@@ -30,13 +30,15 @@ constexpr int kNameColumn = 2;
 constexpr int kNameCells = kReducedWidth / 8;
 // The strip below the grid: a button each side, the page number between them.
 constexpr int kStripRow = 23;
-constexpr ButtonBox kBackButton = {7, 175, 96, 184};
-constexpr ButtonBox kOnButton = {223, 175, 312, 184};
+// Grey buttons with a big arrow, as the tool buttons have their icons.
+constexpr ButtonBox kBackButton = {7, 171, 96, 189};
+constexpr ButtonBox kOnButton = {223, 171, 312, 189};
 constexpr ButtonBox kPageNumberFrame = {111, 175, 208, 184};
-constexpr int kBackColumn = 2, kOnColumn = 29, kPageNumberColumn = 15, kPageNumberCells = 12;
-constexpr std::string_view kBackLabel = "   \x11\x11\x11\x11\x11   ";
-constexpr std::string_view kOnLabel = "   \x10\x10\x10\x10\x10   ";
-static_assert(kBackLabel.size() == 11 && kOnLabel.size() == 11);
+constexpr int kPageNumberColumn = 15, kPageNumberCells = 12;
+constexpr int kArrowColour = kTextColour;
+constexpr int kArrowMiddle = 180;  // y of the tip
+constexpr int kArrowHead = 16;     // from the tip to the head's back
+constexpr int kArrowShaft = 20;
 
 using display::Point;
 
@@ -62,6 +64,22 @@ core::Text Centred(std::string_view text, int cells) {
   const int before = (cells - static_cast<int>(text.size())) / 2;
   const int after = cells - before - static_cast<int>(text.size());
   return core::RepeatChar(before, " ") + core::Text(text) + core::RepeatChar(after, " ");
+}
+
+// An arrow pointing left (-1) or right (1) in the middle of a raised button.
+void DrawArrowButton(const ButtonBox& box, int way) {
+  DrawBevel(box, kBevelLight, kBevelShade);
+  const int middle = (box.x0 + box.x1) / 2;
+  const int tip = middle + way * (kArrowHead + kArrowShaft) / 2;
+  for (int d = 0; d <= kArrowHead; ++d) {
+    const int x = tip - way * d, half = d * 7 / kArrowHead;
+    display::DrawLine(P(x, kArrowMiddle - half), P(x, kArrowMiddle + half), kArrowColour,
+                      std::nullopt, display::LineKind::Line);
+  }
+  const int back = tip - way * kArrowHead;
+  FilledBox({static_cast<int16_t>(std::min(back, back - way * kArrowShaft)), kArrowMiddle - 3,
+             static_cast<int16_t>(std::max(back, back - way * kArrowShaft)), kArrowMiddle + 3},
+            kArrowColour);
 }
 
 // The small copy of a picture, from memory when its files are as they were.
@@ -124,10 +142,8 @@ void DrawChooserPage(const std::vector<pictures::ListedPicture>& list, int page)
     DrawCell(cell, list[first + cell]);
   const int pages = PageCount(list.size());
   if (pages < 2) return;
-  PrintAt(kStripRow, kBackColumn, kBackLabel);
-  DrawBevel(kBackButton, kBevelLight, kBevelShade);
-  PrintAt(kStripRow, kOnColumn, kOnLabel);
-  DrawBevel(kOnButton, kBevelLight, kBevelShade);
+  DrawArrowButton(kBackButton, -1);
+  DrawArrowButton(kOnButton, 1);
   PrintAt(kStripRow, kPageNumberColumn,
           Centred(std::to_string(page + 1) + " / " + std::to_string(pages), kPageNumberCells));
   DrawBevel(kPageNumberFrame, kBevelShade, kBevelLight);

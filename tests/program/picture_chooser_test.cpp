@@ -127,7 +127,7 @@ TEST(PictureChooser, ShowsThePicturesNewestFirstAPageAtATime) {
       EXPECT_EQ(Session::Pixel(shell::kDisplayPage, at.x, at.y), c.cells[cell]) << cell;
     }
     // The page strip's back button, its frame light on top.
-    EXPECT_EQ(Session::Pixel(shell::kDisplayPage, 50, 175), c.strip ? 15 : kDesk);
+    EXPECT_EQ(Session::Pixel(shell::kDisplayPage, 50, 171), c.strip ? 15 : kDesk);
     EXPECT_EQ(shell::Chooser().picturesRead, c.picturesRead);
     // Nothing was loaded, and the name field still waits.
     EXPECT_EQ(shell::State().pictureName, "");
