@@ -13,7 +13,6 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "pictures/picture_list.h"
-#include "pictures/picture_of_file.h"
 #include "shell/page_roles.h"
 #include "shell/shell.h"
 
