@@ -4,6 +4,7 @@
 #include "pictures/pictures.h"
 #include "program/program.h"
 #include "program/recovery.h"
+#include "shell/picture_chooser.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -29,6 +30,7 @@ void RunProgram(const settings::Settings& chosen, const std::optional<std::strin
   shell::State().quitEndsProgram = !chosen.noQuit;
   shell::State().autoName = chosen.autoName;
   shell::State().saveOver = ShellSaveOver(chosen.saveOver);
+  shell::Chooser().on = chosen.pictureChooser;
   input::SetSmoothStrokes(chosen.smoothStrokes);
   pictures::KeepHistory(!chosen.noHistory);
   // The speaker's timer works off the sound queue from the first tune on.

@@ -39,6 +39,8 @@ constexpr std::array kOptions{
            &S::smoothStrokes},
     Option{"chord-wait", "MS", "a first button waits up to MS (0-1000) for the other, to undo",
            &S::chordWaitMs},
+    Option{"picture-chooser", "", "LOAD without a name shows the folder's pictures to pick from",
+           &S::pictureChooser},
     Option{"start-blank", "", "start with a white picture, not the one left unsaved",
            &S::startBlank},
     Option{"auto-name", "", "SAVE without a name gives the picture a free one, such as REDCAT",

@@ -25,6 +25,7 @@ struct Settings {
   int chordWaitMs = 0;                 // a first button waits this long for the other; 0 waits not
   bool autoName = false;               // SAVE without a name picks a free one instead of asking
   SaveOver saveOver = SaveOver::Yes;   // another's picture under the name: replaced, kept, asked
+  bool pictureChooser = false;         // LOAD without a name shows the pictures to pick from
 
   bool operator==(const Settings&) const = default;
 };

@@ -11,6 +11,7 @@
 #include "pictures/pictures.h"
 #include "shell/layout.h"
 #include "shell/page_roles.h"
+#include "shell/picture_chooser.h"
 #include "shell/picture_settled.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -78,6 +79,7 @@ void SaveCommand() {
 
 void LoadCommand() {
   BeginButtonAction(Control::Load);
+  if (State().pictureName.empty() && Chooser().on && ChooseAndLoadPicture()) return;
   NameIfNone();
   LoadPicture(State().pictureName);
 }
