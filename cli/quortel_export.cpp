@@ -6,6 +6,7 @@
 #include "exchange/exchange_command_line.h"
 #include "exchange/picture_exchange.h"
 #include "exchange/png/page_png.h"
+#include "export_book.h"
 #include "pictures/pictures.h"
 
 namespace {
@@ -17,20 +18,24 @@ constexpr arguments::Operand kOperands[] = {
      "(1-7 of A-Z, ? and @; lower case is taken as upper case)"},
     {"OUT.png", "the PNG to write (default NAME.png)"},
 };
+// The folder's book and PNGs have a command line of their own.
+const std::string kSynopsis =
+    std::string("[--scale N] [--force] NAME [OUT.png]\n       quortel-export ") +
+    cli::kFolderSynopsis;
 // Takes a scale; one operand or two, the first the picture.
-const exchange::ExchangeCommand kCommand{
-    {kProgram, "[--scale N] [--force] NAME [OUT.png]", "", kOperands, ""},
-    "replace OUT.png if it exists",
-    "a 320N x 240N PNG, pixels 1.2 times taller than wide as\n"
-    "on the screen (N 1-10; without it the PNG is 320x200, a\n"
-    "pixel for each)",
-    1,
-    2,
-    0};
+const exchange::ExchangeCommand kCommand{{kProgram, kSynopsis, "", kOperands, ""},
+                                         "replace OUT.png if it exists",
+                                         "a 320N x 240N PNG, pixels 1.2 times taller than wide as\n"
+                                         "on the screen (N 1-10; without it the PNG is 320x200, a\n"
+                                         "pixel for each)",
+                                         1,
+                                         2,
+                                         0};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (cli::AsksForFolder(argc, argv)) return cli::ExportFolder(argc, argv);
   exchange::ExchangeArguments args;
   if (const auto status = exchange::ReadExchangeArguments(argc, argv, kCommand, args))
     return *status;

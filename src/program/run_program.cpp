@@ -1,6 +1,7 @@
 #include "input/input.h"
 #include "machine/machine.h"
 #include "pictures/pictures.h"
+#include "program/printing.h"
 #include "program/program.h"
 #include "program/recovery.h"
 #include "shell/shell.h"
@@ -11,6 +12,7 @@ namespace program {
 void RunProgram(const settings::Settings& chosen, const std::optional<std::string>& pictureFile) {
   shell::State().quitEndsProgram = !chosen.noQuit;
   input::SetSmoothStrokes(chosen.smoothStrokes);
+  SetPrintRules(!chosen.noPrint, chosen.printDelaySeconds);
   // The speaker's timer works off the sound queue from the first tune on.
   machine::Host().SetStepTimerHandler(&sound::Player());
   // A save cut short last time is finished or undone before any picture is read.

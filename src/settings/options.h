@@ -16,8 +16,9 @@ namespace settings {
 // What an option asks for beyond a setting; command line only.
 enum class Action { Help, Version, PrintSaveDir, DefaultSaveDir };
 
-using Field =
-    std::variant<bool Settings::*, std::optional<std::string> Settings::*, int Settings::*, Action>;
+// A std::string is a name taken as it is; an optional one is a folder.
+using Field = std::variant<bool Settings::*, std::optional<std::string> Settings::*,
+                           int Settings::*, std::string Settings::*, Action>;
 
 struct Option {
   std::string_view name;     // without the dashes; also the configuration file's key
@@ -31,6 +32,7 @@ std::span<const Option> Options();
 const Option* FindOption(std::string_view name);
 
 inline constexpr int kLongestChordWaitMs = 1000;
+inline constexpr int kLongestPrintDelaySeconds = 3600;
 
 // Where the configuration files are, from the environment as the process has it.
 struct Environment {

@@ -19,6 +19,9 @@ struct Settings {
   bool startBlank = false;             // no recovered picture at start
   bool smoothStrokes = false;          // a jump between two pointer reads is walked along its line
   int chordWaitMs = 0;                 // a first button waits this long for the other; 0 waits not
+  bool noPrint = false;                // Ctrl+P prints nothing
+  int printDelaySeconds = 10;          // a print this soon after the last one only beeps
+  std::string printer;                 // the printer Ctrl+P prints on; empty: the default one
 
   bool operator==(const Settings&) const = default;
 };
