@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quortel-paint: cannot use the pictures folder %s\n", why.c_str());
     return 1;
   }
-  program::SetPrintService(
-      printing::MakePicturePrinter(request.settings.printer, printing::Sending::InBackground));
+  program::SetPrintService(printing::MakePicturePrinter("quortel-paint", request.settings.printer,
+                                                        printing::Sending::InBackground));
   const int status = program::RunToEnd([&] {
                        KeepUnsavedPictures();
                        app::InstallHostMachine(request.settings);

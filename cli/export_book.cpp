@@ -192,7 +192,10 @@ int ExportFolder(int argc, char** argv) {
     return arguments::UsageError(kCommand, "--scale goes with --all");
   std::vector<exchange::SavedPicture> chosen;
   if (!ChosenPictures(request, chosen)) return 1;
-  return request.book.empty() ? WriteAll(request, chosen) : WriteBook(request, chosen);
+  if (!request.all.empty()) return WriteAll(request, chosen);
+  const int status = WriteBook(request, chosen);
+  exchange::ReleasePageFonts();
+  return status;
 }
 
 }  // namespace cli

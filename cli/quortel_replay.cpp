@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
   replay::ReplayMachine& host = replay::PrepareRun(std::move(script), chosen);
   if (!frames.empty()) host.WriteFramesTo(frames);
   // A script's print goes to the printer at once, so a run's sounds come out the same.
-  program::SetPrintService(printing::MakePicturePrinter(chosen.printer, printing::Sending::AtOnce));
+  program::SetPrintService(
+      printing::MakePicturePrinter("quortel-replay", chosen.printer, printing::Sending::AtOnce));
   const replay::RunOutcome outcome = replay::RunReplay(host, chosen);
+  program::SetPrintService(nullptr);
   program::DisableRecovery();
   if (!soundLog.empty()) {
     std::ostringstream lines;

@@ -43,7 +43,7 @@ quortel_layer(exchange_png FOLDERS src/exchange/png USES core display exchange p
 # Pictures on paper: the page layout printing and the art book share (Cairo), and printing
 # itself (CUPS), which takes the program's prints.
 quortel_layer(exchange_book FOLDERS src/exchange/book USES core display exchange pictures)
-quortel_layer(printing FOLDERS src/printing USES display exchange exchange_book program)
+quortel_layer(printing FOLDERS src/printing USES exchange_book program)
 quortel_layer(exchange FOLDERS src/exchange USES arguments core display pictures INSIDE machine)
 quortel_layer(draw_script FOLDERS src/draw_script USES arguments core display)
 

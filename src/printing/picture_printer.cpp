@@ -25,19 +25,20 @@ exchange::PicturePage PageOf(const program::PrintJob& job) {
   return page;
 }
 
-bool Send(const exchange::PicturePage& page, const std::string& printer) {
+bool Send(const exchange::PicturePage& page, const std::string& printer,
+          const std::string& program) {
   std::vector<unsigned char> pdf;
   std::string why;
   const std::string title = page.name.empty() ? "Quortel Paint picture" : page.name;
   if (exchange::PicturePdf(page, pdf, why) && PrintPdf(pdf, printer, title, why)) return true;
-  std::fprintf(stderr, "quortel-paint: cannot print: %s\n", why.c_str());
+  std::fprintf(stderr, "%s: cannot print: %s\n", program.c_str(), why.c_str());
   return false;
 }
 
 class PicturePrinter : public program::PrintService {
  public:
-  PicturePrinter(std::string printer, Sending sending)
-      : printer_(std::move(printer)), sending_(sending) {}
+  PicturePrinter(std::string program, std::string printer, Sending sending)
+      : program_(std::move(program)), printer_(std::move(printer)), sending_(sending) {}
   ~PicturePrinter() override {
     {
       std::lock_guard lock(mutex_);
@@ -45,13 +46,15 @@ class PicturePrinter : public program::PrintService {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    if (printed_) exchange::ReleasePageFonts();
   }
 
   void Print(program::PrintJob job) override {
     // The page is laid out here: the picture's date is read in the folder the program runs in.
     exchange::PicturePage page = PageOf(job);
+    printed_ = true;
     if (sending_ == Sending::AtOnce) {
-      outcomes_.push_back(Send(page, printer_));
+      outcomes_.push_back(Send(page, printer_, program_));
       return;
     }
     std::lock_guard lock(mutex_);
@@ -77,12 +80,13 @@ class PicturePrinter : public program::PrintService {
       const exchange::PicturePage page = std::move(pages_.front());
       pages_.pop_front();
       lock.unlock();
-      const bool taken = Send(page, printer_);
+      const bool taken = Send(page, printer_, program_);
       lock.lock();
       outcomes_.push_back(taken);
     }
   }
 
+  const std::string program_;
   const std::string printer_;
   const Sending sending_;
   std::mutex mutex_;
@@ -90,13 +94,15 @@ class PicturePrinter : public program::PrintService {
   std::deque<exchange::PicturePage> pages_;
   std::deque<bool> outcomes_;
   bool ending_ = false;
+  bool printed_ = false;
   std::thread worker_;
 };
 
 }  // namespace
 
-std::shared_ptr<program::PrintService> MakePicturePrinter(std::string printer, Sending sending) {
-  return std::make_shared<PicturePrinter>(std::move(printer), sending);
+std::shared_ptr<program::PrintService> MakePicturePrinter(std::string program, std::string printer,
+                                                          Sending sending) {
+  return std::make_shared<PicturePrinter>(std::move(program), std::move(printer), sending);
 }
 
 }  // namespace printing

@@ -11,7 +11,9 @@ namespace printing {
 
 enum class Sending { AtOnce, InBackground };
 
-// Prints on `printer`, or the default printer when it is empty.
-std::shared_ptr<program::PrintService> MakePicturePrinter(std::string printer, Sending sending);
+// Prints on `printer`, or the default printer when it is empty; why a job failed goes to
+// standard error under the program's name.
+std::shared_ptr<program::PrintService> MakePicturePrinter(std::string program, std::string printer,
+                                                          Sending sending);
 
 }  // namespace printing

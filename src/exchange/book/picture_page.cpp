@@ -1,8 +1,10 @@
 #include "exchange/book/picture_page.h"
 
 #include <cairo-pdf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 
 #include "core/utf8.h"
@@ -18,6 +20,7 @@ constexpr double kCaptionSize = 18;
 constexpr double kTitleSize = 40;
 constexpr double kLineSize = 18;
 constexpr const char* kFont = "sans-serif";
+constexpr int kScale = 5;
 
 // Cairo refuses text that is not UTF-8 (and then draws nothing more): a folder's name may be
 // any bytes.
@@ -81,30 +84,34 @@ cairo_status_t PdfPages::WriteThrough(void* self, const unsigned char* data, uns
 }
 
 void PdfPages::AddPicture(const PicturePage& page) {
-  // The picture's own 320x200 pixels, stretched to 4:3 without smoothing: every printer dot
-  // takes the pixel under its centre, as the PNG export's pixels do at any scale.
+  // The PNG export's pixels at the scale where each is exactly 5 x 6, the 4:3 screen's shape:
+  // whatever smooths the image when it is scaled (some viewers do, whatever the PDF says)
+  // blurs only where two pixels meet.
   ImagePixels rgb;
-  ImageOf(page.frame, PngOptions{}, rgb);
-  cairo_surface_t* image =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, display::kWidth, display::kHeight);
+  ImageOf(page.frame, ExportPngOptions(kScale), rgb);
+  const auto triples = PaletteRgb();
+  std::array<uint32_t, triples.size() / 3> palette{};
+  for (size_t c = 0; c < palette.size(); ++c)
+    palette[c] =
+        uint32_t{triples[3 * c]} << 16 | uint32_t{triples[3 * c + 1]} << 8 | triples[3 * c + 2];
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rgb.width, rgb.height);
   cairo_surface_flush(image);
   unsigned char* pixels = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
   for (int y = 0; y < rgb.height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * stride);
-    const uint8_t* in = rgb.bytes.data() + static_cast<size_t>(y) * rgb.width * 3;
-    for (int x = 0; x < rgb.width; ++x, in += 3)
-      row[x] = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+    const uint8_t* in = rgb.bytes.data() + static_cast<size_t>(y) * rgb.width;
+    for (int x = 0; x < rgb.width; ++x) row[x] = palette[in[x]];
   }
   cairo_surface_mark_dirty(image);
 
   const PaperBox box = PictureBox();
   cairo_save(cairo_);
   cairo_translate(cairo_, box.x, box.y);
-  cairo_scale(cairo_, box.width / display::kWidth, box.height / display::kHeight);
+  cairo_scale(cairo_, box.width / rgb.width, box.height / rgb.height);
   cairo_set_source_surface(cairo_, image, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_NEAREST);
-  cairo_rectangle(cairo_, 0, 0, display::kWidth, display::kHeight);
+  cairo_rectangle(cairo_, 0, 0, rgb.width, rgb.height);
   cairo_fill(cairo_);
   cairo_restore(cairo_);
   cairo_surface_destroy(image);
@@ -143,6 +150,11 @@ bool PdfPages::Finish(std::string& error) {
   if (status == CAIRO_STATUS_SUCCESS) return true;
   error = cairo_status_to_string(status);
   return false;
+}
+
+void ReleasePageFonts() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 bool PicturePdf(const PicturePage& page, std::vector<unsigned char>& pdf, std::string& error) {

@@ -60,6 +60,10 @@ class PdfPages {
   bool finished_ = false;
 };
 
+// Hands back what Cairo and the font library keep for text between documents; after it, no
+// page may be laid out while it runs. For a program's end, so a leak check sees real leaks only.
+void ReleasePageFonts();
+
 // A one-page PDF of the picture, as a print job takes it.
 bool PicturePdf(const PicturePage& page, std::vector<unsigned char>& pdf, std::string& error);
 
