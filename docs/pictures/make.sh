@@ -1,7 +1,9 @@
 #!/bin/sh
 # Rebuilds docs/main-screen.png and docs/drawing.png from the replay scripts beside this file,
 # with the quortel-replay of a build (default build/release) and ImageMagick's convert. The
-# 320x200 shots are scaled to 640x480, the 4:3 shape the program's window gives them.
+# 320x200 shots are scaled to 640x480, the 4:3 shape the program's window gives them. The
+# drawing, saved as a picture, then makes docs/book-page.png: its page of the art book, as
+# pdftoppm shows it.
 #
 #   docs/pictures/make.sh [BUILD_DIR]
 set -eu
@@ -16,3 +18,8 @@ for name in main-screen drawing; do
   convert "$work/$name.png" -filter point -resize '640x480!' -strip "$here/../$name.png"
   echo "docs/$name.png"
 done
+(cd "$work" && "$build/quortel-import" drawing.png DRAWING &&
+  "$build/quortel-export" --book book.pdf DRAWING)
+pdftoppm -r 60 -png -f 2 -l 2 -singlefile "$work/book.pdf" "$work/book-page"
+convert "$work/book-page.png" -strip "$here/../book-page.png"
+echo "docs/book-page.png"
