@@ -8,10 +8,12 @@ namespace printing {
 
 namespace {
 
-struct Destinations {
-  int count = 0;
-  cups_dest_t* list = nullptr;
-  ~Destinations() { cupsFreeDests(count, list); }
+// One destination, asked for by name, without looking for every printer on the network.
+struct Destination {
+  cups_dest_t* dest = nullptr;
+  ~Destination() {
+    if (dest) cupsFreeDests(1, dest);
+  }
 };
 
 std::string LastError() {
@@ -23,10 +25,10 @@ std::string LastError() {
 
 bool PrintPdf(const std::vector<unsigned char>& pdf, const std::string& printer,
               const std::string& title, std::string& why) {
-  Destinations destinations;
-  destinations.count = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinations.list);
-  const cups_dest_t* dest = cupsGetDest(printer.empty() ? nullptr : printer.c_str(), nullptr,
-                                        destinations.count, destinations.list);
+  Destination named;
+  named.dest =
+      cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.empty() ? nullptr : printer.c_str(), nullptr);
+  const cups_dest_t* dest = named.dest;
   if (!dest) {
     why = printer.empty() ? "no default printer" : "no printer called " + printer;
     return false;
