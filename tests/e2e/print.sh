@@ -3,7 +3,8 @@
 # cups-pdf its default printer): the picture comes out as one page equal to the art book's
 # page of the same picture, rendered by pdftoppm; a second Ctrl+P within --print-delay prints
 # nothing, one after it prints again. The book's page is itself checked against the picture
-# pixel by pixel (BookTest), so the print is too.
+# pixel by pixel (BookTest), so the print is too. Then, the printer refusing jobs, a replay's
+# print ends with the two beeps.
 #
 #   print.sh PAINT REPLAY DRAW COMPARE PICTURES EXPORT
 #
@@ -73,4 +74,12 @@ differ=$(compare -metric AE -fuzz 25% "$work/printed.png" "$work/expected.png" n
 total=$(identify -format '%[fx:w*h]' "$work/expected.png")
 echo "printed page: $differ of $total pixels differ from the book's page"
 [ "$differ" -lt $((total / 50)) ] || fail "the printed page differs from the book's page"
-echo "PASSED: Ctrl+P printed the book's page; the delay held a second print back"
+
+cupsreject QuortelPDF || fail "cannot make the printer refuse jobs"
+printf 'wait 8500\nkey <Enter>\nwait 3000\nprint\nwait 2000\n' >"$work/print.replay"
+(cd "$replayed" && "$replay" --sound-log "$work/sound.txt" "$work/print.replay") \
+  2>"$work/replay.err" || fail "the replay failed: $(cat "$work/replay.err")"
+grep -q "cannot print" "$work/replay.err" || fail "a refused job was not told: $(cat "$work/replay.err")"
+[ "$(tail -n 2 "$work/sound.txt" | cut -d' ' -f2-)" = $'1500 33 sound\n1000 33 sound' ] ||
+  fail "a refused job did not end with the two beeps: $(tail -n 2 "$work/sound.txt")"
+echo "PASSED: Ctrl+P printed the book's page; the delay held a second print back; a refusing printer beeps"
