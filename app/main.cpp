@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "host_machine.h"
+#include "printing/picture_printer.h"
+#include "program/printing.h"
 #include "program/program.h"
 #include "program/recovery.h"
 #include "program/run_end.h"
@@ -42,10 +44,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quortel-paint: cannot use the pictures folder %s\n", why.c_str());
     return 1;
   }
-  return program::RunToEnd([&] {
-           KeepUnsavedPictures();
-           app::InstallHostMachine(request.settings);
-           program::RunProgram(request.settings, request.picture);
-         })
-      .status;
+  program::SetPrintService(printing::MakePicturePrinter("quortel-paint", request.settings.printer,
+                                                        printing::Sending::InBackground));
+  const int status = program::RunToEnd([&] {
+                       KeepUnsavedPictures();
+                       app::InstallHostMachine(request.settings);
+                       program::RunProgram(request.settings, request.picture);
+                     }).status;
+  // A print just asked for still goes out before the program ends.
+  program::SetPrintService(nullptr);
+  return status;
 }

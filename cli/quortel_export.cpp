@@ -7,6 +7,7 @@
 #include "exchange/picture_exchange.h"
 #include "exchange/png/page_png.h"
 #include "exchange/timelapse.h"
+#include "export_book.h"
 #include "pictures/pictures.h"
 
 namespace {
@@ -18,12 +19,15 @@ constexpr arguments::Operand kOperands[] = {
      "(1-7 of A-Z, ? and @; lower case is taken as upper case)"},
     {"OUT.png", "the PNG to write (default NAME.png)"},
 };
+// The time-lapse, the folder's book and its PNGs have command lines of their own.
+const std::string kSynopsis =
+    std::string("[--scale N] [--force] NAME [OUT.png]\n"
+                "       quortel-export --timelapse [--scale N] [--seconds S] [--force] NAME "
+                "[OUT.gif]\n       quortel-export ") +
+    cli::kFolderSynopsis;
 // Takes a scale; one operand or two, the first the picture.
 const exchange::ExchangeCommand kCommand{
-    {kProgram,
-     "[--scale N] [--force] NAME [OUT.png]\n"
-     "  or:  quortel-export --timelapse [--scale N] [--seconds S] [--force] NAME [OUT.gif]",
-     "", kOperands,
+    {kProgram, kSynopsis, "", kOperands,
      "With --timelapse, how the picture was drawn as an animated GIF\n"
      "(quortel-export --timelapse --help tells more).\n"},
     "replace OUT.png if it exists",
@@ -38,6 +42,7 @@ const exchange::ExchangeCommand kCommand{
 
 int main(int argc, char** argv) {
   if (exchange::AsksTimelapse(argc, argv)) return exchange::ExportTimelapse(argc, argv);
+  if (cli::AsksForFolder(argc, argv)) return cli::ExportFolder(argc, argv);
   exchange::ExchangeArguments args;
   if (const auto status = exchange::ReadExchangeArguments(argc, argv, kCommand, args))
     return *status;

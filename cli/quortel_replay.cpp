@@ -12,6 +12,8 @@
 #include "arguments/command_line.h"
 #include "arguments/option_table.h"
 #include "exchange/output_file.h"
+#include "printing/picture_printer.h"
+#include "program/printing.h"
 #include "program/recovery.h"
 #include "replay/replay_run.h"
 #include "replay/replay_script.h"
@@ -117,7 +119,11 @@ int main(int argc, char** argv) {
   }
   replay::ReplayMachine& host = replay::PrepareRun(std::move(script), chosen);
   if (!frames.empty()) host.WriteFramesTo(frames);
+  // A script's print goes to the printer at once, so a run's sounds come out the same.
+  program::SetPrintService(
+      printing::MakePicturePrinter("quortel-replay", chosen.printer, printing::Sending::AtOnce));
   const replay::RunOutcome outcome = replay::RunReplay(host, chosen);
+  program::SetPrintService(nullptr);
   program::DisableRecovery();
   if (!soundLog.empty()) {
     std::ostringstream lines;

@@ -16,12 +16,12 @@ function(quortel_layer layer)
 endfunction()
 
 # From the top down. The programs.
-quortel_layer(app FOLDERS app USES machine machine_sdl program settings)
+quortel_layer(app FOLDERS app USES machine machine_sdl printing program settings)
 quortel_layer(app_web FOLDERS app/web
               USES app exchange machine machine_web program settings shell)
 quortel_layer(cli FOLDERS cli
-              USES arguments core display draw_script exchange exchange_png machine_headless
-                   pictures program replay settings sound)
+              USES arguments core display draw_script exchange exchange_book exchange_png
+                   machine_headless pictures printing program replay settings sound)
 
 # The program's stack: the program over the tools and the shell, both over the services
 # (input and pictures over the display, and sound), which reach the host only by machine.h.
@@ -40,6 +40,10 @@ quortel_layer(replay FOLDERS src/replay
               USES arguments core exchange exchange_png machine_headless program settings
               INSIDE machine)
 quortel_layer(exchange_png FOLDERS src/exchange/png USES core display exchange pictures)
+# Pictures on paper: the page layout printing and the art book share (Cairo), and printing
+# itself (CUPS), which takes the program's prints.
+quortel_layer(exchange_book FOLDERS src/exchange/book USES core display exchange pictures)
+quortel_layer(printing FOLDERS src/printing USES exchange_book program)
 quortel_layer(exchange FOLDERS src/exchange USES arguments core display pictures INSIDE machine)
 quortel_layer(draw_script FOLDERS src/draw_script USES arguments core display)
 

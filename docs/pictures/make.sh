@@ -1,7 +1,9 @@
 #!/bin/sh
 # Rebuilds docs/main-screen.png and docs/drawing.png from the replay scripts beside this file,
 # with the quortel-replay of a build (default build/release) and ImageMagick's convert. The
-# 320x200 shots are scaled to 640x480, the 4:3 shape the program's window gives them.
+# 320x200 shots are scaled to 640x480, the 4:3 shape the program's window gives them. The
+# drawing, saved as a picture, then makes docs/timelapse.png (frames of its time-lapse) and
+# docs/book-page.png (its page of the art book, as pdftoppm shows it).
 #
 #   docs/pictures/make.sh [BUILD_DIR]
 set -eu
@@ -36,3 +38,9 @@ done
 # shellcheck disable=SC2086
 convert $picked -bordercolor black -border 4 +append -strip "$here/../timelapse.png"
 echo "docs/timelapse.png ($count frames)"
+
+(cd "$work" && "$build/quortel-import" drawing.png DRAWING &&
+  "$build/quortel-export" --book book.pdf DRAWING)
+pdftoppm -r 60 -png -f 2 -l 2 -singlefile "$work/book.pdf" "$work/book-page"
+convert "$work/book-page.png" -strip "$here/../book-page.png"
+echo "docs/book-page.png"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "machine/host_pictures.h"
 #include "machine/pc/key_buffer.h"
@@ -86,6 +87,9 @@ class Machine {
   KeyBuffer& Keys() { return keys_; }
   // Pictures the host was handed, waiting for the program to take them.
   HostPictures& Pictures() { return pictures_; }
+  // A print asked for by a key (Ctrl+P); the program takes it on the main screen.
+  void RequestPrint() { printRequested_ = true; }
+  bool TakePrintRequest() { return std::exchange(printRequested_, false); }
 
   // The program polls the keys: while it does, it is reading text (a name, a message, the
   // title's wait), and a host lets every key type as it always did. Hosts compare the count
@@ -110,6 +114,7 @@ class Machine {
   PointerDriver driver_;
   KeyBuffer keys_;
   HostPictures pictures_;
+  bool printRequested_ = false;
   int64_t keyPolls_ = 0;
   bool onCanvas_ = false;
 };

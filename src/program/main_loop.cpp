@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "input/input.h"
+#include "program/printing.h"
 #include "program/program.h"
 #include "shell/layout.h"
 #include "shell/shell.h"
@@ -73,6 +74,7 @@ static_assert(EveryControlHasOneRow());
 
 void MainLoopPass() {
   PutHostPicture();
+  PrintPass();
   const input::PointerReading pointer = input::ReadPointer();
   if (pointer.left == 0) return;
   const std::optional<Control> control = shell::ControlAt(pointer.x, pointer.y);
@@ -82,6 +84,7 @@ void MainLoopPass() {
     action.pick(pointer.x, pointer.y);
   else
     action.start();
+  DropPrintRequest();
 }
 
 void MainLoop() {

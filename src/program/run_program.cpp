@@ -2,6 +2,7 @@
 #include "machine/machine.h"
 #include "pictures/history.h"
 #include "pictures/pictures.h"
+#include "program/printing.h"
 #include "program/program.h"
 #include "program/recovery.h"
 #include "shell/picture_chooser.h"
@@ -33,6 +34,7 @@ void RunProgram(const settings::Settings& chosen, const std::optional<std::strin
   shell::Chooser().on = chosen.pictureChooser;
   input::SetSmoothStrokes(chosen.smoothStrokes);
   pictures::KeepHistory(!chosen.noHistory);
+  SetPrintRules(!chosen.noPrint, chosen.printDelaySeconds);
   // The speaker's timer works off the sound queue from the first tune on.
   machine::Host().SetStepTimerHandler(&sound::Player());
   // A save cut short last time is finished or undone before any picture is read.

@@ -90,6 +90,9 @@ void ReplayMachine::CarryOut(const TimedAction& timed) {
             KeyDown(*key);
           else
             KeyUp(*key);
+        } else if constexpr (std::is_same_v<A, PressPrint>) {
+          // The window takes Ctrl+P only off the canvas.
+          if (!OnCanvas()) RequestPrint();
         } else if constexpr (std::is_same_v<A, TakeShot>) {
           std::string error;
           if (!exchange::WritePng(action.path, exchange::VisualPageFrame(), {}, error))

@@ -125,6 +125,9 @@ Script ParseScript(std::istream& in) {
           throw std::invalid_argument("no key is called \"" + words[1] + "\"");
         }
         action = HoldKey{words[1], command == "keydown"};
+      } else if (command == "print") {
+        ExpectArguments(words, 0, "print");
+        action = PressPrint{};
       } else if (command == "shot") {
         ExpectArguments(words, 1, "shot FILE.png");
         action = TakeShot{words[1]};

@@ -9,6 +9,7 @@
 //                        <Esc>, <Up>, <F1> and the other named keys, <Space>, <Lt> for "<"
 //   keydown NAME         a key held down (a named key, Space, KP1-KP9, KPEnter): with the
 //   keyup NAME           keyboard pointer it moves or clicks, otherwise it types at keydown
+//   print                Ctrl+P, as the window takes it
 //   shot FILE.png        the shown page as a PNG
 //   planes BASE          page 0 as four plane files (BASE0.GRA ...; BASE.ART gives .ART)
 //   # comment
@@ -43,6 +44,7 @@ struct HoldKey {
   std::string name;
   bool down = true;
 };
+struct PressPrint {};
 struct TakeShot {
   std::string path;
 };
@@ -50,7 +52,8 @@ struct SavePlanes {
   std::string base;
 };
 
-using Action = std::variant<MovePointer, SetButtons, TypeKeys, HoldKey, TakeShot, SavePlanes>;
+using Action =
+    std::variant<MovePointer, SetButtons, TypeKeys, HoldKey, PressPrint, TakeShot, SavePlanes>;
 
 struct TimedAction {
   int64_t atMicroseconds = 0;  // on the virtual clock, from the start of the run

@@ -51,11 +51,34 @@ constexpr std::array kOptions{
            &S::saveOver},
     Option{"no-history", "", "keep no history of how a picture was drawn (no NAME.HST)",
            &S::noHistory},
+    Option{"noprint", "", "Ctrl+P prints nothing", &S::noPrint},
+    Option{"print-delay", "SECONDS",
+           "a print within SECONDS (0-3600, default 10) of the last only beeps",
+           &S::printDelaySeconds},
+    Option{"printer", "NAME", "the printer Ctrl+P prints on, instead of the default one",
+           &S::printer},
     Option{"print-savedir", "", "for the launcher: print the folder the settings give, and exit",
            Action::PrintSaveDir},
     Option{"default-savedir", "DIR", "for the launcher: the folder to run in when none is set",
            Action::DefaultSaveDir},
 };
+
+// Each number's range (from 0) and unit, for what a wrong one is told.
+struct NumberRange {
+  int Settings::*field;
+  int most;
+  const char* unit;
+};
+constexpr NumberRange kNumberRanges[] = {
+    {&S::chordWaitMs, kLongestChordWaitMs, "milliseconds"},
+    {&S::printDelaySeconds, kLongestPrintDelaySeconds, "seconds"},
+};
+
+const NumberRange& RangeOf(int Settings::*field) {
+  for (const NumberRange& range : kNumberRanges)
+    if (range.field == field) return range;
+  return kNumberRanges[0];
+}
 
 bool IsAction(const Option& option) { return std::holds_alternative<Action>(option.field); }
 
@@ -112,12 +135,13 @@ std::optional<std::string> Assign(const Option& option, std::optional<std::strin
     std::string folder;
     if (auto why = FolderValue(text.value_or(""), base, folder)) return why;
     settings.*(*folderField) = folder;
-  } else if (auto* msField = std::get_if<int Settings::*>(&option.field)) {
-    int ms = 0;
-    if (!arguments::ParseInteger(text.value_or(""), 0, kLongestChordWaitMs, ms))
-      return Quoted(text.value_or("")) + " is not a number of milliseconds from 0 to " +
-             std::to_string(kLongestChordWaitMs);
-    settings.*(*msField) = ms;
+  } else if (auto* numberField = std::get_if<int Settings::*>(&option.field)) {
+    const NumberRange& range = RangeOf(*numberField);
+    int number = 0;
+    if (!arguments::ParseInteger(text.value_or(""), 0, range.most, number))
+      return Quoted(text.value_or("")) + " is not a number of " + range.unit + " from 0 to " +
+             std::to_string(range.most);
+    settings.*(*numberField) = number;
   } else if (auto* overField = std::get_if<SaveOver Settings::*>(&option.field)) {
     constexpr std::pair<std::string_view, SaveOver> kWords[] = {
         {"yes", SaveOver::Yes}, {"new", SaveOver::New}, {"ask", SaveOver::Ask}};
@@ -125,6 +149,14 @@ std::optional<std::string> Assign(const Option& option, std::optional<std::strin
                                    [&](const auto& one) { return one.first == text.value_or(""); });
     if (word == std::end(kWords)) return Quoted(text.value_or("")) + " is not yes, new or ask";
     settings.*(*overField) = word->second;
+  } else if (auto* nameField = std::get_if<std::string Settings::*>(&option.field)) {
+    if (!text || text->empty()) return std::string("an empty name");
+    // A name goes to the print system only as a value, never through a shell; a control
+    // character would still garble what a message shows of it.
+    if (std::any_of(text->begin(), text->end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+      return Quoted(*text) + " has a control character";
+    settings.*(*nameField) = std::string(*text);
   }
   return std::nullopt;
 }

@@ -16,8 +16,10 @@ namespace settings {
 // What an option asks for beyond a setting; command line only.
 enum class Action { Help, Version, PrintSaveDir, DefaultSaveDir };
 
+// A std::string is a name taken as it is; an optional one is a folder.
 using Field = std::variant<bool Settings::*, std::optional<std::string> Settings::*,
-                           int Settings::*, SaveOver Settings::*, Action>;
+                           int Settings::*, SaveOver Settings::*, std::string Settings::*,
+                           Action>;
 
 struct Option {
   std::string_view name;     // without the dashes; also the configuration file's key
@@ -31,6 +33,7 @@ std::span<const Option> Options();
 const Option* FindOption(std::string_view name);
 
 inline constexpr int kLongestChordWaitMs = 1000;
+inline constexpr int kLongestPrintDelaySeconds = 3600;
 
 // Where the configuration files are, from the environment as the process has it.
 struct Environment {

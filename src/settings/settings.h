@@ -26,6 +26,9 @@ struct Settings {
   bool autoName = false;               // SAVE without a name picks a free one instead of asking
   SaveOver saveOver = SaveOver::Yes;   // another's picture under the name: replaced, kept, asked
   bool pictureChooser = false;         // LOAD without a name shows the pictures to pick from
+  bool noPrint = false;                // Ctrl+P prints nothing
+  int printDelaySeconds = 10;          // a print this soon after the last one only beeps
+  std::string printer;                 // the printer Ctrl+P prints on; empty: the default one
 
   bool operator==(const Settings&) const = default;
 };

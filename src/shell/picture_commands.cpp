@@ -41,9 +41,13 @@ void RandomBeeps(int range) {
   }
 }
 
-void FileErrorReturn() {
+void PlayErrorBeeps() {
   sound::PlayTone(1500, 1.0f);
   sound::PlayTone(1000, 1.0f);
+}
+
+void FileErrorReturn() {
+  PlayErrorBeeps();
   ReturnToMainScreen();
 }
 

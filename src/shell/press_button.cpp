@@ -10,14 +10,22 @@ namespace shell {
 
 // The foreground wait of the second rest holds the sunken bevel on screen while the 400 Hz
 // tone sounds; the caller goes on under the rest and the 300 Hz tone.
-void PressButton(const ButtonBox& box) {
+namespace {
+
+void ClickWith(const ButtonBox* box) {
   sound::PlayTune("P10");
   sound::PlayTone(400, 1.0f);
-  DrawBevel(box, kBevelShade, kBevelLight);
+  if (box) DrawBevel(*box, kBevelShade, kBevelLight);
   sound::PlayTune("P10");
   sound::PlayTone(300, 1.0f);
-  DrawBevel(box, kBevelLight, kBevelShade);
+  if (box) DrawBevel(*box, kBevelLight, kBevelShade);
 }
+
+}  // namespace
+
+void PressButton(const ButtonBox& box) { ClickWith(&box); }
+
+void PlayClick() { ClickWith(nullptr); }
 
 void BeginButtonAction(Control button) {
   display::ChooseScreenPages(kDisplayPage, kDisplayPage);

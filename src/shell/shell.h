@@ -88,6 +88,8 @@ void PickBrushShape(int16_t x, int16_t y);
 // The click feedback on a button: rest, 400 Hz, pressed in; rest, 300 Hz, raised again.
 // Draws on the active page.
 void PressButton(const ButtonBox& box);
+// The same sound with no button to press (a key's command): rest, 400 Hz, rest, 300 Hz.
+void PlayClick();
 // How every tool and command begins: page 0 active and shown, the pointer hidden, its own
 // button pressed.
 void BeginButtonAction(Control button);
@@ -125,5 +127,7 @@ void QuitCommand();
 void RandomBeeps(int range);
 // The answer to a failed SAVE or LOAD: two tones, then the main screen.
 void FileErrorReturn();
+// Those two tones alone (1500 Hz, then 1000 Hz): whatever was asked could not be done.
+void PlayErrorBeeps();
 
 }  // namespace shell

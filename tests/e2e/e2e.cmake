@@ -60,6 +60,14 @@ if(TARGET quortel-paint)
                            ENVIRONMENT QUORTEL_E2E_CONTROLS=${QUORTEL_E2E_CONTROLS})
     endforeach()
   endif()
+  # Ctrl+P on a print system of the test's own (needs root for its cupsd).
+  add_test(NAME e2e_print
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/print.sh
+                   $<TARGET_FILE:quortel-paint> $<TARGET_FILE:quortel-replay>
+                   $<TARGET_FILE:quortel-draw> $<TARGET_FILE:compare-screenshot>
+                   ${QUORTEL_PICTURES_DIR} $<TARGET_FILE:quortel-export>)
+  set_tests_properties(e2e_print PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
+                       ENVIRONMENT QUORTEL_E2E_CONTROLS=${QUORTEL_E2E_CONTROLS})
   # A pictures folder shared by several real users (made for the test; needs root).
   add_test(NAME e2e_shared_folder
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/shared_folder.sh

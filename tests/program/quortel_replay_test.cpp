@@ -178,4 +178,34 @@ TEST_F(QuortelReplay, AnActionThatCannotBeDoneNamesItsLine) {
   EXPECT_EQ(err.rfind("script.txt:3: cannot write missing/A: ", 0), 0u) << err;
 }
 
+// Ctrl+P with no print system to take it: the click, then the two beeps, through the real
+// print library (pointed at a server that is not there, never the machine's own). A printer's
+// name goes to the library as it is.
+TEST_F(QuortelReplay, APrintNoPrinterTakesGetsTheClickThenTwoBeeps) {
+  fs::create_directory(dir / "cups");
+  const std::string noServer = "CUPS_SERVER=" + (dir / "cups" / "none.sock").string() +
+                               " CUPS_SERVERROOT=" + (dir / "cups").string() +
+                               " HOME=" + dir.string() + " ";
+  std::ofstream(dir / "script.txt") << "wait 8500\nkey <Enter>\nwait 3000\nprint\nwait 2000\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "cannot print: no default printer"},
+      {"--printer \"Class 2B's; touch x\" ", "cannot print: no printer called Class 2B's; touch x"},
+  };
+  for (const auto& [option, message] : cases) {
+    SCOPED_TRACE(option);
+    const CommandResult run = RunCommandIn(
+        dir, noServer + QUORTEL_REPLAY_BINARY + " " + option + "--sound-log sound.txt script.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "x"));
+    const std::vector<std::string> log = Lines(FileContents(dir / "sound.txt"));
+    ASSERT_GE(log.size(), 6u);
+    std::vector<std::string> tones;
+    for (size_t k = log.size() - 6; k < log.size(); ++k)
+      tones.push_back(log[k].substr(log[k].find(' ') + 1));
+    EXPECT_EQ(tones, (std::vector<std::string>{"0 120 sound", "400 33 sound", "0 120 sound",
+                                               "300 33 sound", "1500 33 sound", "1000 33 sound"}));
+  }
+}
+
 }  // namespace

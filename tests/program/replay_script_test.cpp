@@ -105,6 +105,7 @@ TEST(ReplayScript, BadLinesAreReportedWithTheirNumber) {
       {"keydown\n", 1, "usage: keydown NAME"},
       {"keyup Space Up\n", 1, "usage: keyup NAME"},
       {"keydown Fire\n", 1, "no key is called \"Fire\""},
+      {"print now\n", 1, "usage: print"},
       {"shot\n", 1, "usage: shot FILE.png"},
       {"planes A B\n", 1, "usage: planes BASE"},
       {"# fine\n\nclick 3 4\n", 3, "unknown command \"click\""},

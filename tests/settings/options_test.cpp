@@ -73,6 +73,16 @@ TEST_F(OptionsTest, TheCommandLineSetsEachOptionAndTakesOnePicture) {
        {}},
       {{"--chord-wait", "80"}, With([](Settings& s) { s.chordWaitMs = 80; }), {}},
       {{"--chord-wait=1000"}, With([](Settings& s) { s.chordWaitMs = 1000; }), {}},
+      {{"--noprint", "--print-delay", "0"},
+       With([](Settings& s) {
+         s.noPrint = true;
+         s.printDelaySeconds = 0;
+       }),
+       {}},
+      // A printer's name is taken as it is, however it looks.
+      {{"--printer=Class 2B's; rm -rf ~"},
+       With([](Settings& s) { s.printer = "Class 2B's; rm -rf ~"; }),
+       {}},
       {{"--savedir", "/srv/class"}, With([](Settings& s) { s.saveDir = "/srv/class"; }), {}},
       {{"--savedir=/srv/a b"}, With([](Settings& s) { s.saveDir = "/srv/a b"; }), {}},
       // Relative to where the program was started, made absolute once.
@@ -130,6 +140,10 @@ TEST_F(OptionsTest, AWrongCommandLineIsNamedInOneLine) {
       {{"--save-over=ASK"}, "option '--save-over': 'ASK' is not yes, new or ask"},
       {{"--auto-name=yes"}, "option '--auto-name' takes no value"},
       {{"--savedir="}, "option '--savedir': an empty folder name"},
+      {{"--print-delay=3601"},
+       "option '--print-delay': '3601' is not a number of seconds from 0 to 3600"},
+      {{"--printer="}, "option '--printer': an empty name"},
+      {{"--printer", "a\tb"}, "option '--printer': 'a\\x09b' has a control character"},
       {{"--savedir", "a\nb"}, "option '--savedir': 'a\\x0ab' has a control character"},
       {{"--default-savedir"}, "option '--default-savedir' needs a value (DIR)"},
       {{"CAT0.GRA", "DOG0.GRA"}, "one picture file only, not also 'DOG0.GRA'"},

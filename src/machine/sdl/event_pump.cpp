@@ -1,6 +1,6 @@
 // The host's events: window life, pointer motion and buttons, the full-screen keys, Ctrl+Z
-// for the middle button, the keys that move and click for the keyboard pointer, and the keys
-// and typed text that go to the type-ahead buffer.
+// for the middle button, Ctrl+P to print, the keys that move and click for the keyboard
+// pointer, and the keys and typed text that go to the type-ahead buffer.
 #include <SDL.h>
 
 #include <csignal>
@@ -19,6 +19,12 @@ bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
   const SDL_Keycode code = key.keysym.sym;
   if (code == SDLK_F11) return true;
   return (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+// Ctrl+P types nothing, so taking it leaves every key the program reads as it was.
+bool IsPrintKey(const SDL_KeyboardEvent& key) {
+  return key.keysym.sym == SDLK_p && (key.keysym.mod & KMOD_CTRL) != 0 &&
+         (key.keysym.mod & KMOD_ALT) == 0;
 }
 
 volatile std::sig_atomic_t hungUp = 0;
@@ -189,6 +195,11 @@ void SdlMachine::HandleKeyDown(const SDL_Event& event) {
     return;
   }
   if (ctrlZ_.KeyDown(event.key.keysym, event.key.repeat != 0)) return;
+  if (IsPrintKey(event.key)) {
+    // Only the main screen prints; what a tool or a name entry is doing is left alone.
+    if (!event.key.repeat && !OnCanvas()) RequestPrint();
+    return;
+  }
   // A key the pointer takes (a move or a button) types nothing, its repeats neither.
   if (const std::optional<HandEvent> hand = HandEventOf(event)) {
     if (Hand().Take(*hand, NowMicroseconds())) return;
