@@ -21,9 +21,10 @@ constexpr arguments::Operand kOperands[] = {
 };
 // The time-lapse, the folder's book and its PNGs have command lines of their own.
 const std::string kSynopsis =
-    std::string("[--scale N] [--force] NAME [OUT.png]\n"
-                "       quortel-export --timelapse [--scale N] [--seconds S] [--force] NAME "
-                "[OUT.gif]\n       quortel-export ") +
+    std::string(
+        "[--scale N] [--force] NAME [OUT.png]\n"
+        "       quortel-export --timelapse [--scale N] [--seconds S] [--force] NAME "
+        "[OUT.gif]\n       quortel-export ") +
     cli::kFolderSynopsis;
 // Takes a scale; one operand or two, the first the picture.
 const exchange::ExchangeCommand kCommand{

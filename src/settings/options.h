@@ -18,8 +18,7 @@ enum class Action { Help, Version, PrintSaveDir, DefaultSaveDir };
 
 // A std::string is a name taken as it is; an optional one is a folder.
 using Field = std::variant<bool Settings::*, std::optional<std::string> Settings::*,
-                           int Settings::*, SaveOver Settings::*, std::string Settings::*,
-                           Action>;
+                           int Settings::*, SaveOver Settings::*, std::string Settings::*, Action>;
 
 struct Option {
   std::string_view name;     // without the dashes; also the configuration file's key
