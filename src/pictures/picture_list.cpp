@@ -40,13 +40,28 @@ std::vector<ListedPicture> ListPictureFiles() {
   return list;
 }
 
-std::vector<ListedPicture> ListPictures() {
-  const machine::PictureLister& lister = machine::Host().Pictures().Lister();
-  std::vector<ListedPicture> list = lister ? lister() : ListPictureFiles();
+void SortNewestFirst(std::vector<ListedPicture>& list) {
   std::stable_sort(list.begin(), list.end(), [](const ListedPicture& a, const ListedPicture& b) {
     return a.savedMicroseconds != b.savedMicroseconds ? a.savedMicroseconds > b.savedMicroseconds
                                                       : a.name < b.name;
   });
+}
+
+std::optional<int64_t> PictureFileTime(std::string_view name) {
+  std::optional<int64_t> newest;
+  for (int k = 0; k < display::kPlaneCount; ++k) {
+    struct stat info;
+    const std::string file = PlaneFileName(name, k, kPictureExtension);
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    newest = std::max(newest.value_or(INT64_MIN), ModifiedMicroseconds(info));
+  }
+  return newest;
+}
+
+std::vector<ListedPicture> ListPictures() {
+  const machine::PictureLister& lister = machine::Host().Pictures().Lister();
+  std::vector<ListedPicture> list = lister ? lister() : ListPictureFiles();
+  SortNewestFirst(list);
   return list;
 }
 

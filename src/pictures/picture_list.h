@@ -2,6 +2,8 @@
 // The pictures of the current folder, for a chooser: which there are, newest first, and each
 // one's planes read without touching a page.
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +18,12 @@ using machine::ListedPicture;
 // the newest of those files'; newest first, names in order where the times are equal. The
 // host's own lister is asked instead when it has one. Nothing is read but the folder.
 std::vector<ListedPicture> ListPictures();
-// The same from the current directory itself.
+// The same from the current directory itself, in no order.
 std::vector<ListedPicture> ListPictureFiles();
+// Newest first, names in order where the times are equal.
+void SortNewestFirst(std::vector<ListedPicture>& list);
+// The time of one picture of the current directory by the same rule; none without a plane file.
+std::optional<int64_t> PictureFileTime(std::string_view name);
 
 // The four planes of a picture as its files stand (a short file leaves the rest of its plane
 // 0); fails with the file error of the first file that cannot be read.

@@ -47,8 +47,12 @@ class BookTest : public PictureDirTest {
           colours[y * display::kWidth + x] = PatternColour(p, x, y);
       display::PutPageColours(display::State().pages[0], colours);
       pictures::SavePlanePicture(kNames[p], pictures::kPictureExtension);
+      // A picture's time is its newest plane file's, as SAVE leaves all four.
       const utimbuf when{1'700'000'000 + p * 86400, 1'700'000'000 + p * 86400};
-      ASSERT_EQ(utime((std::string(kNames[p]) + "0.GRA").c_str(), &when), 0);
+      for (int k = 0; k < display::kPlaneCount; ++k)
+        ASSERT_EQ(utime(pictures::PlaneFileName(kNames[p], k, pictures::kPictureExtension).c_str(),
+                        &when),
+                  0);
     }
   }
 

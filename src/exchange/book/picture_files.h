@@ -12,13 +12,12 @@ namespace exchange {
 
 struct SavedPicture {
   std::string name;
-  int64_t savedAt = 0;  // seconds since the epoch: when its plane 0 file was last written
+  int64_t savedAt = 0;  // seconds since the epoch: when its plane files were last written
 };
 
-// Every picture of the current folder (its NAME0.GRA a plain file), newest first; pictures
-// saved in the same second by name.
+// Every picture of the current folder, newest first, as the picture chooser lists them.
 std::vector<SavedPicture> FolderPictures();
-// The named one of the current folder; none when it has no plane 0 file.
+// The named one of the current folder; none when it has no plane file.
 std::optional<SavedPicture> FolderPicture(const std::string& name);
 
 // The picture's pixels, as quortel-export reads them; false with `error` set when its files
