@@ -8,11 +8,13 @@
 #include <system_error>
 #include <vector>
 
+#include "exchange/png/cached_thumbnails.h"
 #include "host_machine.h"
 #include "program/program.h"
 #include "program/recovery.h"
 #include "program/run_end.h"
 #include "settings/options.h"
+#include "shell/picture_settled.h"
 
 namespace {
 
@@ -30,6 +32,10 @@ void KeepUnsavedPictures() {
   }
 }
 
+// File managers find the picture's preview ready, even those whose sandbox will not let our
+// thumbnailer see all four files. A preview that cannot be written is no concern of the child.
+void WriteThumbnails(const std::string& name) { exchange::WritePictureThumbnails(name); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +50,7 @@ int main(int argc, char** argv) {
   }
   return program::RunToEnd([&] {
            KeepUnsavedPictures();
+           if (!request.settings.noThumbnails) shell::SetPictureSavedListener(WriteThumbnails);
            app::InstallHostMachine(request.settings);
            program::RunProgram(request.settings, request.picture);
          })

@@ -70,6 +70,7 @@ void SaveCommand() {
     pictures::SavePlanePicture(State().pictureName, pictures::kPictureExtension);
   });
   if (!saved) return;
+  PictureSaved(State().pictureName);
   PictureSettled(Settled::Kept);
   ReturnToMainScreen();
 }

@@ -1,0 +1,168 @@
+#include "exchange/png/cached_thumbnails.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "core/md5.h"
+#include "core/safe_file.h"
+#include "display/display.h"
+#include "exchange/page_image.h"
+#include "exchange/png/thumbnail.h"
+#include "pictures/pictures.h"
+
+namespace exchange {
+
+std::optional<std::string> ThumbnailFolder(const char* xdgCacheHome, const char* home) {
+  if (xdgCacheHome != nullptr && xdgCacheHome[0] == '/')
+    return std::string(xdgCacheHome) + "/thumbnails";
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.cache/thumbnails";
+  return std::nullopt;
+}
+
+std::string FileUri(std::string_view absolutePath) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kKept = "-._~/!$&'()*+,=:@";
+  std::string uri = "file://";
+  for (const char c : absolutePath) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+        (byte >= '0' && byte <= '9') || kKept.find(c) != std::string_view::npos) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    }
+  }
+  return uri;
+}
+
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A folder of the cache, made private if it is new; a link standing in its place is refused.
+int OpenCacheFolder(int parent, const char* name) {
+  if (mkdirat(parent, name, 0700) != 0 && errno != EEXIST) return -1;
+  return openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+struct Tag {
+  std::string uri;
+  std::string mtime;
+};
+
+void Append(png_structp png, png_bytep data, png_size_t size) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + size);
+}
+void NoFlush(png_structp) {}
+
+// An indexed PNG of the image with the cache's text chunks.
+bool EncodePng(const ImagePixels& image, const Tag& tag, std::vector<uint8_t>& out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, Append, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const auto rgb = PaletteRgb();
+  std::vector<png_color> palette;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    palette.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
+  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  char uriKey[] = "Thumb::URI", mtimeKey[] = "Thumb::MTime", softwareKey[] = "Software";
+  char software[] = "Quortel Paint";
+  std::string uri = tag.uri, mtime = tag.mtime;
+  png_text text[3] = {};
+  text[0] = {PNG_TEXT_COMPRESSION_NONE, uriKey, uri.data(), uri.size(), 0, nullptr, nullptr};
+  text[1] = {PNG_TEXT_COMPRESSION_NONE, mtimeKey, mtime.data(), mtime.size(), 0, nullptr, nullptr};
+  text[2] = {
+      PNG_TEXT_COMPRESSION_NONE, softwareKey, software, sizeof software - 1, 0, nullptr, nullptr};
+  png_set_text(png, info, text, 3);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y)
+    png_write_row(png, image.bytes.data() + static_cast<size_t>(y) * image.width);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool Put(int folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+  core::TemporaryFile file;
+  return file.Create(folder, name, "." + name.substr(0, 8) + "-", ".png", 0600, false) == 0 &&
+         file.Write(bytes.data(), bytes.size()) == 0 && file.Finish() == 0 &&
+         file.PutInPlace(true) == 0;
+}
+
+}  // namespace
+
+bool WritePictureThumbnails(std::string_view name) {
+  try {
+    const auto root = ThumbnailFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+    std::error_code unknown;
+    const std::string here = std::filesystem::current_path(unknown).string();
+    if (!root || unknown || here.empty() || here.front() != '/') return false;
+    // The cache's own folder may be a link the user chose; only what is below it is ours.
+    std::filesystem::create_directories(*root, unknown);
+    const Descriptor cache(open(root->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (cache.Get() < 0) return false;
+
+    Tag tags[display::kPlaneCount];
+    for (int k = 0; k < display::kPlaneCount; ++k) {
+      const std::string file = pictures::PlaneFileName(name, k, pictures::kPictureExtension);
+      struct stat saved {};
+      if (lstat(file.c_str(), &saved) != 0 || !S_ISREG(saved.st_mode)) return false;
+      tags[k] = {FileUri(here == "/" ? "/" + file : here + "/" + file),
+                 std::to_string(static_cast<long long>(saved.st_mtime))};
+    }
+    const Frame frame = PageFrame(0);
+    bool all = true;
+    for (const auto& [size, folderName] :
+         {std::pair{kNormalThumbnail, "normal"}, std::pair{kLargeThumbnail, "large"}}) {
+      const Descriptor folder(OpenCacheFolder(cache.Get(), folderName));
+      ImagePixels image;
+      if (folder.Get() < 0 || !ImageOf(frame, ThumbnailPngOptions(size), image)) {
+        all = false;
+        continue;
+      }
+      for (const Tag& tag : tags) {
+        std::vector<uint8_t> png;
+        all = EncodePng(image, tag, png) &&
+              Put(folder.Get(), core::Md5Hex(tag.uri) + ".png", png) && all;
+      }
+    }
+    return all;
+  } catch (...) {
+    // A preview is never worth a failed save, whatever went wrong.
+    return false;
+  }
+}
+
+}  // namespace exchange
