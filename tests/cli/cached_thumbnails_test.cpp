@@ -59,21 +59,26 @@ TEST(ThumbnailCache, FolderAndUriAsFileManagersMakeThem) {
   EXPECT_EQ(exchange::FileUri("/Bilder/K\xC3\xA4tzchen"), "file:///Bilder/K%C3%A4tzchen");
 }
 
+// libpng fails by longjmp back to here: nothing with a destructor lives in it.
+bool ReadTextChunks(png_structp png, png_infop info, std::FILE* file, png_textp* text, int* count) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_read_info(png, info);
+  png_get_text(png, info, text, count);
+  return true;
+}
+
 std::map<std::string, std::string> PngTexts(const std::string& path) {
   std::map<std::string, std::string> texts;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return texts;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  if (!setjmp(png_jmpbuf(png))) {
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_textp text = nullptr;
-    int count = 0;
-    png_get_text(png, info, &text, &count);
+  png_textp text = nullptr;
+  int count = 0;
+  if (ReadTextChunks(png, info, file, &text, &count))
     for (int i = 0; i < count; ++i)
       texts[text[i].key] = std::string(text[i].text, text[i].text_length);
-  }
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(file);
   return texts;

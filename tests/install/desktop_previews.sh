@@ -4,7 +4,8 @@
 # thumbnail factory in both sizes for each of its four files, mode 600, with the pixels of
 # the thumbnailer's preview (which is quortel-export's drawing, fitted). The
 # thumbnailer run in bubblewrap with the binds GNOME gives it (the one file clicked, under a
-# name of GNOME's) says why it cannot and writes nothing; given the whole folder it works.
+# name of GNOME's) says why it cannot and writes nothing; given the whole folder it works. Xfce's
+# tumbler, where installed, runs the thumbnailer by its entry and caches the same preview.
 #
 #   desktop_previews.sh IMPORT THUMBNAIL
 #
@@ -79,4 +80,39 @@ sandbox "$sandboxed" --ro-bind "$pictures" /pictures \
   fail "the thumbnailer given the whole folder failed"
 [ "$(compare -metric AE "$sandboxed/out.png" "$work/expected-large.png" null: 2>&1)" = 0 ] ||
   fail "the thumbnailer's preview in the sandbox differs"
-echo "PASSED: cached previews for GNOME, the thumbnailer in its sandbox"
+
+# --- Xfce's tumbler runs the thumbnailer as its entry says ----------------------------------
+# A copy of the picture elsewhere has no cached preview yet: tumblerd, on a bus of its own,
+# runs the thumbnailer entry (pointed at this build) and caches what it wrote.
+tumblerd=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/tumbler-1/tumblerd
+if [ -x "$tumblerd" ] && command -v dbus-run-session >/dev/null && command -v gdbus >/dev/null; then
+  mkdir -p "$work/data/thumbnailers" "$work/copy"
+  sed "s|quortel-thumbnail|$thumbnail|" "$here/../../packaging/quortel-paint.thumbnailer" \
+    >"$work/data/thumbnailers/quortel-paint.thumbnailer"
+  cp "$pictures"/CAT?.GRA "$work/copy/"
+  export XDG_CACHE_HOME=$work/tumbler-cache XDG_DATA_DIRS=$work/data:/usr/share
+  uri=$(/usr/bin/python3 -c 'import pathlib, sys; print(pathlib.Path(sys.argv[1]).as_uri())' \
+    "$work/copy/CAT1.GRA")
+  TUMBLERD=$tumblerd URI=$uri timeout 60 dbus-run-session -- bash -c '
+    "$TUMBLERD" >/dev/null 2>&1 &
+    for _ in $(seq 50); do
+      gdbus call --session --dest org.freedesktop.thumbnails.Thumbnailer1 \
+        --object-path /org/freedesktop/thumbnails/Thumbnailer1 \
+        --method org.freedesktop.thumbnails.Thumbnailer1.Queue "[\"$URI\"]" \
+        "[\"image/x-quortel-paint\"]" normal foreground 0 >/dev/null 2>&1 && break
+      sleep 0.2
+    done
+    for _ in $(seq 50); do
+      [ -n "$(ls -A "$XDG_CACHE_HOME/thumbnails/normal" 2>/dev/null)" ] && break
+      sleep 0.2
+    done
+    kill %1' 2>/dev/null
+  found=$("$here/thumbnail_lookup.py" normal "$work/copy/CAT1.GRA") ||
+    fail "tumbler left no preview of the copy: $found"
+  [ "$(compare -metric AE "$found" "$work/expected-normal.png" null: 2>&1)" = 0 ] ||
+    fail "tumbler's preview differs from quortel-thumbnail's"
+  echo "Xfce's tumbler made the preview with the thumbnailer"
+else
+  echo "tumbler not checked: tumblerd, dbus-run-session or gdbus is missing"
+fi
+echo "PASSED: cached previews for GNOME, the thumbnailer in its sandbox and under tumbler"

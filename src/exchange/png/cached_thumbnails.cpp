@@ -1,12 +1,10 @@
 #include "exchange/png/cached_thumbnails.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "core/safe_file.h"
 #include "display/display.h"
 #include "exchange/page_image.h"
+#include "exchange/png/page_png.h"
 #include "exchange/png/thumbnail.h"
 #include "pictures/pictures.h"
 
@@ -73,47 +72,6 @@ struct Tag {
   std::string mtime;
 };
 
-void Append(png_structp png, png_bytep data, png_size_t size) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  bytes->insert(bytes->end(), data, data + size);
-}
-void NoFlush(png_structp) {}
-
-// An indexed PNG of the image with the cache's text chunks.
-bool EncodePng(const ImagePixels& image, const Tag& tag, std::vector<uint8_t>& out) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, &out, Append, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  const auto rgb = PaletteRgb();
-  std::vector<png_color> palette;
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-    palette.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  char uriKey[] = "Thumb::URI", mtimeKey[] = "Thumb::MTime", softwareKey[] = "Software";
-  char software[] = "Quortel Paint";
-  std::string uri = tag.uri, mtime = tag.mtime;
-  png_text text[3] = {};
-  text[0] = {PNG_TEXT_COMPRESSION_NONE, uriKey, uri.data(), uri.size(), 0, nullptr, nullptr};
-  text[1] = {PNG_TEXT_COMPRESSION_NONE, mtimeKey, mtime.data(), mtime.size(), 0, nullptr, nullptr};
-  text[2] = {
-      PNG_TEXT_COMPRESSION_NONE, softwareKey, software, sizeof software - 1, 0, nullptr, nullptr};
-  png_set_text(png, info, text, 3);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(png, image.bytes.data() + static_cast<size_t>(y) * image.width);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
 bool Put(int folder, const std::string& name, const std::vector<uint8_t>& bytes) {
   core::TemporaryFile file;
   return file.Create(folder, name, "." + name.substr(0, 8) + "-", ".png", 0600, false) == 0 &&
@@ -154,7 +112,9 @@ bool WritePictureThumbnails(std::string_view name) {
       }
       for (const Tag& tag : tags) {
         std::vector<uint8_t> png;
-        all = EncodePng(image, tag, png) &&
+        const PngText texts[] = {
+            {"Thumb::URI", tag.uri}, {"Thumb::MTime", tag.mtime}, {"Software", "Quortel Paint"}};
+        all = PalettePngBytes(image, texts, png) &&
               Put(folder.Get(), core::Md5Hex(tag.uri) + ".png", png) && all;
       }
     }
