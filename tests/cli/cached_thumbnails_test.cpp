@@ -124,10 +124,11 @@ TEST_F(CachedThumbnails, EachFileGetsBothSizesTaggedAsTheStandardAsks) {
   const CommandResult run = Import(inCache);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  for (const char* size : {"normal", "large"}) {
+  for (const char* size : {"", "normal", "large"}) {
     struct stat folder {};
     ASSERT_EQ(stat((cache / "thumbnails" / size).c_str(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    if (std::string(size).empty()) continue;
     const int pixels = std::string(size) == "normal" ? 128 : 256;
     ASSERT_EQ(RunCommandIn(pics, std::string(QUORTEL_THUMBNAIL_BINARY) + " -s " +
                                      std::to_string(pixels) + " CAT2.GRA ../expected.png")
@@ -190,6 +191,11 @@ TEST_F(CachedThumbnails, NothingInTheCacheCanFailThePictureOrBeFollowed) {
        [&] {
          std::FILE* f = std::fopen(cache.c_str(), "wb");
          std::fclose(f);
+       }},
+      {"the thumbnails folder a link elsewhere",
+       [&] {
+         fs::create_directories(cache);
+         fs::create_directory_symlink(elsewhere, cache / "thumbnails");
        }},
       {"the large folder a link elsewhere",
        [&] {

@@ -87,9 +87,13 @@ bool WritePictureThumbnails(std::string_view name) {
     std::error_code unknown;
     const std::string here = std::filesystem::current_path(unknown).string();
     if (!root || unknown || here.empty() || here.front() != '/') return false;
-    // The cache's own folder may be a link the user chose; only what is below it is ours.
-    std::filesystem::create_directories(*root, unknown);
-    const Descriptor cache(open(root->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The cache home may be a link the user chose; from "thumbnails" down, no link is followed.
+    const std::filesystem::path thumbnails(*root);
+    std::filesystem::create_directories(thumbnails.parent_path(), unknown);
+    const Descriptor home(
+        open(thumbnails.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (home.Get() < 0) return false;
+    const Descriptor cache(OpenCacheFolder(home.Get(), thumbnails.filename().c_str()));
     if (cache.Get() < 0) return false;
 
     Tag tags[display::kPlaneCount];
