@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "exchange/png/cached_thumbnails.h"
 #include "host_machine.h"
 #include "printing/picture_printer.h"
 #include "program/printing.h"
@@ -15,6 +16,7 @@
 #include "program/recovery.h"
 #include "program/run_end.h"
 #include "settings/options.h"
+#include "shell/picture_settled.h"
 
 namespace {
 
@@ -32,6 +34,10 @@ void KeepUnsavedPictures() {
   }
 }
 
+// File managers find the picture's preview ready, even those whose sandbox will not let our
+// thumbnailer see all four files. A preview that cannot be written is no concern of the child.
+void WriteThumbnails(const std::string& name) { exchange::WritePictureThumbnails(name); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +54,8 @@ int main(int argc, char** argv) {
                                                         printing::Sending::InBackground));
   const int status = program::RunToEnd([&] {
                        KeepUnsavedPictures();
+                       if (!request.settings.noThumbnails)
+                         shell::SetPictureSavedListener(WriteThumbnails);
                        app::InstallHostMachine(request.settings);
                        program::RunProgram(request.settings, request.picture);
                      }).status;

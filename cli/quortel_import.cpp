@@ -8,6 +8,7 @@
 #include "exchange/exchange_command_line.h"
 #include "exchange/output_file.h"
 #include "exchange/picture_exchange.h"
+#include "exchange/png/cached_thumbnails.h"
 #include "exchange/png/png_import.h"
 #include "pictures/pictures.h"
 
@@ -56,5 +57,7 @@ int main(int argc, char** argv) {
     return exchange::Refuse(kProgram,
                             "cannot write the picture " + args.name + ": " + failure.Described());
   }
+  // As a SAVE does: file managers find its preview ready.
+  exchange::WritePictureThumbnails(args.name);
   return 0;
 }

@@ -16,7 +16,8 @@ function(quortel_layer layer)
 endfunction()
 
 # From the top down. The programs.
-quortel_layer(app FOLDERS app USES machine machine_sdl printing program settings)
+quortel_layer(app FOLDERS app
+              USES exchange_png machine machine_sdl printing program settings shell)
 quortel_layer(app_web FOLDERS app/web
               USES app exchange machine machine_web program settings shell)
 quortel_layer(cli FOLDERS cli

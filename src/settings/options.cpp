@@ -25,6 +25,7 @@ constexpr std::array kOptions{
     Option{"fullscreen", "", "start full screen (Alt+Enter or F11 still switch)", &S::fullScreen},
     Option{"windowed", "", "start in a window (the default)", &S::fullScreen, false},
     Option{"nosound", "", "no sound; every timing stays as with sound", &S::noSound},
+    Option{"nothumbnails", "", "SAVE writes no previews for file managers", &S::noThumbnails},
     Option{"savedir", "DIR",
            "the pictures folder, made if missing, instead of the desktop's;\n"
            "%u in it is the login name",

@@ -14,6 +14,7 @@ enum class SaveOver { Yes, New, Ask };
 struct Settings {
   bool fullScreen = false;             // start full screen (--fullscreen; --windowed sets it back)
   bool noSound = false;                // silent, every timing kept as with sound
+  bool noThumbnails = false;           // SAVE leaves the desktop's preview cache alone
   std::optional<std::string> saveDir;  // the pictures folder instead of the desktop's one
   bool noQuit = false;                 // QUIT and the window's close leave the program running
   bool grab = false;                   // the pointer stays inside the window

@@ -77,6 +77,7 @@ void SaveCommand() {
   });
   if (!saved) return;
   State().ownPictures.insert(State().pictureName);
+  PictureSaved(State().pictureName);
   PictureSettled(Settled::Kept);
   ReturnToMainScreen();
 }

@@ -9,6 +9,7 @@ namespace shell {
 namespace {
 
 SettledListener listener = nullptr;
+SavedListener savedListener = nullptr;
 
 }  // namespace
 
@@ -23,6 +24,12 @@ void PictureSettled(Settled how) {
     pictures::PictureHistory().Add(planes);
   }
   if (listener != nullptr) listener(how);
+}
+
+void SetPictureSavedListener(SavedListener l) { savedListener = l; }
+
+void PictureSaved(const std::string& name) {
+  if (savedListener != nullptr) savedListener(name);
 }
 
 }  // namespace shell

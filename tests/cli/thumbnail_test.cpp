@@ -2,6 +2,7 @@
 // the same PNG quortel-export writes where a scale fits, and nothing written when it fails.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -133,6 +134,23 @@ TEST_F(Thumbnail, ReplacesAPlainOutputAndRefusesALink) {
   EXPECT_TRUE(fs::is_symlink(dir / "out/thumb.png"));
   EXPECT_EQ(Read("elsewhere.png"), std::string("\1\2\3"));
   EXPECT_EQ(Names("out"), std::vector<std::string>{"thumb.png"});
+}
+
+// Xfce's tumbler makes the output empty and reads it back through the descriptor it holds.
+TEST_F(Thumbnail, AnEmptyOutputIsWrittenInPlaceForWhoHoldsItOpen) {
+  ASSERT_EQ(Thumb("-s 128 pics/CAT0.GRA out/renamed.png"), 0) << err;
+  Write("out/held.png", {});
+  std::FILE* held = std::fopen((dir / "out/held.png").c_str(), "rb");
+  ASSERT_NE(held, nullptr);
+  ASSERT_EQ(Thumb("-s 128 pics/CAT0.GRA out/held.png"), 0) << err;
+  std::string through;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, held)) > 0;) through.append(buffer, n);
+  std::fclose(held);
+  EXPECT_EQ(through, Read("out/held.png"));
+  EXPECT_EQ(program_test::ReadPngPixels((dir / "out/held.png").string()).colours,
+            program_test::ReadPngPixels((dir / "out/renamed.png").string()).colours);
+  EXPECT_EQ(program_test::ReadPngPixels((dir / "out/held.png").string()).width, 128);
 }
 
 TEST_F(Thumbnail, ADamagedOrIncompleteSetWritesNothing) {

@@ -3,7 +3,8 @@
 # no name asks for one and writes the four files the replay writes; CLEAR whitens the picture
 # and an undo brings it back; NEW whitens it for good and forgets the name, so LOAD asks for
 # one; LOAD brings back the saved picture, pixel for pixel on the screen, and saved again
-# under another name it gives the same four files; QUIT ends the program with status 0.
+# under another name it gives the same four files; QUIT ends the program with status 0. Each
+# SAVE leaves the previews GNOME's thumbnail factory looks up; the replay leaves none.
 #
 #   commands.sh PAINT REPLAY DRAW COMPARE PICTURES
 #
@@ -92,6 +93,8 @@ scenario() {
   click "${QUIT[@]}" 3000
 }
 
+# The previews go to a cache of the test's own.
+export XDG_CACHE_HOME=$work/cache
 replay_scenario scenario
 [ "$(cat "$replayed/replay.out")" = quit ] || fail "the replay did not end with QUIT"
 for k in 0 1 2 3; do
@@ -116,4 +119,17 @@ done
 # A picture with nothing on it would match as well: the box must be in it.
 [ "$(for k in 0 1 2 3; do tail -c +8 "ART$k.GRA"; done | tr -d '\377' | wc -c)" -gt 0 ] ||
   fail "the saved picture is blank"
+lookup=$(dirname "$0")/../install/thumbnail_lookup.py
+"$lookup" large "$replayed/ART0.GRA" >/dev/null
+case $? in 1 | 77) ;; *) fail "the replay's SAVE left a preview" ;; esac
+for file in ART0.GRA ART3.GRA COPY1.GRA; do
+  "$lookup" large "$real/$file" >"$work/lookup.out"
+  case $? in
+    0) "$(dirname "$paint")/quortel-thumbnail" -s 256 "$real/$file" "$work/expected.png" &&
+         [ "$(compare -metric AE "$(cat "$work/lookup.out")" "$work/expected.png" null: 2>&1)" = 0 ] ||
+         fail "the preview of $file is not the thumbnailer's" ;;
+    77) echo "previews not checked: $(cat "$work/lookup.out")"; break ;;
+    *) fail "$(cat "$work/lookup.out")" ;;
+  esac
+done
 echo "PASSED: SAVE, CLEAR, NEW, LOAD and QUIT"

@@ -5,7 +5,8 @@
 # are ignored, QUIT plays its tune and comes back to the main screen, where a colour can still
 # be picked, and SIGTERM still ends it with status 0; with --fullscreen it starts filling the
 # screen, the main screen letterboxed in it, and F11 gives the window it would have started
-# with; --nosound opens no sound device. Each screen is checked against quortel-replay with the
+# with; --nosound opens no sound device, and with --nothumbnails a SAVE leaves no previews.
+# Each screen is checked against quortel-replay with the
 # same settings.
 #
 #   settings.sh PAINT REPLAY DRAW COMPARE PICTURES CLOSE_WINDOW [WINDOW_MANAGER]
@@ -88,12 +89,21 @@ echo "noquit: SIGTERM still ends it with status 0"
 
 # --- Full screen from the start, silent ----------------------------------------------------------
 # The disk driver would write every sample it is given to its file.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$real/sound.raw start_program "$real" --fullscreen --nosound
+export XDG_CACHE_HOME=$work/cache
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$real/sound.raw start_program "$real" --fullscreen --nosound \
+  --nothumbnails
 await_geometry "0 0 ${screen_size/x/ }"
 leave_intro
 moment main --arrow
 [ ! -e "$real/sound.raw" ] || fail "--nosound: the program opened the sound device"
+# --nothumbnails: SAVE writes the picture and leaves the desktop's thumbnail cache alone.
+click "${SAVE[@]}"
+type_text ART
+press_key Enter
+pause 1500
+[ -f "$real/ART3.GRA" ] || fail "--nothumbnails: SAVE wrote no picture"
+[ ! -e "$XDG_CACHE_HOME/thumbnails" ] || fail "--nothumbnails: SAVE left previews"
 # F11 brings the window the program would have started with.
 xdotool key F11
 await_geometry "$windowed"
-echo "PASSED: the settings${wm:+ under $wm}: a bad value, grab, noquit, full screen and no sound"
+echo "PASSED: the settings${wm:+ under $wm}: a bad value, grab, noquit, full screen, no sound, no previews"

@@ -109,6 +109,38 @@ TEST_F(PictureCommandTest, SaveReplacesAnOldPicture) {
 
 namespace {
 
+// What the saved listener was told, and whether page 0 held the picture then.
+std::vector<std::string> savedNames;
+bool savedFromPicture = false;
+display::Page expectedPicture{};
+
+}  // namespace
+
+// A host's previews are made only from files that are in place, from the picture on page 0.
+TEST_F(PictureCommandTest, OnlyASaveThatSucceededIsToldToTheSavedListener) {
+  savedNames.clear();
+  shell::SetPictureSavedListener([](const std::string& name) {
+    savedNames.push_back(name);
+    savedFromPicture = PageData(0) == expectedPicture;
+  });
+  NameThePicture("CAT");
+  RandomPicture(5, 1);
+  expectedPicture = PageData(5);
+  shell::SaveCommand();
+  EXPECT_EQ(savedNames, std::vector<std::string>{"CAT"});
+  EXPECT_TRUE(savedFromPicture);
+
+  // A folder where a plane file goes makes the save fail.
+  NameThePicture("DOG");
+  std::filesystem::create_directory("DOG2.GRA");
+  shell::SaveCommand();
+  shell::LoadCommand();
+  shell::SetPictureSavedListener(nullptr);
+  EXPECT_EQ(savedNames, std::vector<std::string>{"CAT"});
+}
+
+namespace {
+
 // What a SAVE in a child process left behind, as far as the files cannot tell.
 struct ChildSave {
   bool prepared = false;

@@ -1,7 +1,10 @@
 #pragma once
 // Pictures of the screen as PNG files, in the palette's colours: one writer for shots, frames,
 // quortel-draw's pictures and icon and quortel-export's pictures.
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "exchange/page_image.h"
 
@@ -11,5 +14,15 @@ namespace exchange {
 // `error` set when the file cannot be written.
 bool WritePng(const std::string& path, const Frame& frame, const PngOptions& options,
               std::string& error);
+
+// A text chunk: its key and its text.
+struct PngText {
+  const char* key;
+  std::string text;
+};
+// Palette pixels (ImageOf with PngColours::Palette) as the bytes of an indexed PNG with these
+// text chunks. False when libpng fails.
+bool PalettePngBytes(const ImagePixels& image, std::span<const PngText> texts,
+                     std::vector<uint8_t>& out);
 
 }  // namespace exchange

@@ -1,11 +1,20 @@
 #include "exchange/png/thumbnail.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/failure.h"
+#include "core/file_io.h"
 #include "display/display.h"
 #include "exchange/exchange_command_line.h"
 #include "exchange/in_folder.h"
@@ -29,6 +38,33 @@ namespace {
 // manager's sandbox may show the program the one file clicked, under a name of its own).
 std::string FourFilesNeeded(const std::string& first, const std::string& last) {
   return "a picture is read from its four files " + first + " ... " + last + " in one folder";
+}
+
+// Xfce's tumbler makes the output itself, empty, and reads the preview back through its own
+// descriptor, which a file renamed over it would leave empty. Such a file holds nothing to
+// lose, so it is written in place: only a plain empty file of ours, never through a link.
+// None when the output is no such file.
+std::optional<bool> WriteIntoEmptyFile(const std::string& output, const PngOptions& options,
+                                       std::string& error) {
+  const int fd = open(output.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat standing {};
+  if (fstat(fd, &standing) != 0 || !S_ISREG(standing.st_mode) || standing.st_size != 0 ||
+      standing.st_uid != geteuid()) {
+    close(fd);
+    return std::nullopt;
+  }
+  ImagePixels image;
+  std::vector<uint8_t> png;
+  int failed = ImageOf(PageFrame(0), options, image) && PalettePngBytes(image, {}, png) ? 0 : EIO;
+  if (failed == 0) failed = core::WriteAll(fd, png.data(), png.size());
+  if (failed == 0 && fsync(fd) != 0) failed = errno;
+  // A failure leaves the file empty again, as it was given; its own error is the one told.
+  [[maybe_unused]] const int emptied = failed != 0 ? ftruncate(fd, 0) : 0;
+  if (close(fd) != 0 && failed == 0) failed = errno;
+  if (failed == 0) return true;
+  error = output + ": " + std::strerror(failed);
+  return false;
 }
 
 }  // namespace
@@ -79,6 +115,8 @@ bool WriteThumbnail(const std::string& input, int size, const std::string& outpu
   }
   if (!loaded) return false;
 
+  if (const auto written = WriteIntoEmptyFile(output, ThumbnailPngOptions(size), error))
+    return *written;
   // The one PNG writer puts it in place whole, or leaves what was there.
   return WritePng(output, PageFrame(0), ThumbnailPngOptions(size), error);
 }

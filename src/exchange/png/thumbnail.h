@@ -18,8 +18,9 @@ PngOptions ThumbnailPngOptions(int size);
 // Reads the picture that the plane file `input` (any of NAME0.GRA ... NAME3.GRA, or of an
 // intro picture's NAME0.ART ... NAME3.ART) belongs to
 // and writes its preview as `output`, through a temporary file in the output's folder that is
-// synced and renamed over it. False with `error` set, and nothing written, when the set is
-// incomplete or damaged or the preview cannot be written.
+// synced and renamed over it; an empty plain file of the user's at `output` (one a thumbnail
+// service made and holds open) is written in place instead. False with `error` set, and nothing
+// written, when the set is incomplete or damaged or the preview cannot be written.
 bool WriteThumbnail(const std::string& input, int size, const std::string& output,
                     std::string& error);
 
