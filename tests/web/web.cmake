@@ -1,15 +1,20 @@
 # End to end in the browser: the web site (scripts/build web) in headless chromium, driven by
-# tests/web/driver.mjs, against quortel-replay doing the same. Each test skips (77) where
-# chromium, the driver's packages (npm ci in tests/web) or the site are missing.
+# tests/web/driver.mjs, against quortel-replay doing the same; the firefox_ ones run their script
+# in firefox-esr. Each test skips (77) where the browser, the driver's packages (npm ci in
+# tests/web) or the site are missing.
 if(TARGET compare-screenshot)
   set(QUORTEL_WEB_SITE ${PROJECT_SOURCE_DIR}/build/web/site CACHE PATH
       "The built web site the browser tests open")
   set(web_tests intro draw draw_tablet pictures share storage_refused storage_full keep
-      undo_stroke undo_chord)
+      undo_stroke undo_chord firefox_intro firefox_line firefox_pictures)
   foreach(test ${web_tests})
     set(script ${test})
     set(extra)
-    if(test STREQUAL share)
+    set(browser chromium)
+    if(test MATCHES "^firefox_(.*)")
+      set(script ${CMAKE_MATCH_1})
+      set(browser firefox)
+    elseif(test STREQUAL share)
       set(extra $<TARGET_FILE:quortel-import> $<TARGET_FILE:quortel-export>)
     elseif(test STREQUAL draw_tablet)
       # Upright, the buttons below the picture, two device pixels to a CSS pixel.
@@ -25,6 +30,7 @@ if(TARGET compare-screenshot)
                      $<TARGET_FILE:compare-screenshot> ${QUORTEL_PICTURES_DIR}
                      ${QUORTEL_WEB_SITE} ${extra})
     set_tests_properties(e2e_web_${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
-                         ENVIRONMENT QUORTEL_E2E_CONTROLS=${QUORTEL_E2E_CONTROLS})
+                         ENVIRONMENT
+                         "QUORTEL_E2E_CONTROLS=${QUORTEL_E2E_CONTROLS};QUORTEL_WEB_BROWSER=${browser}")
   endforeach()
 endif()
