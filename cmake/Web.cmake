@@ -39,9 +39,11 @@ function(quortel_web_page)
     --js-library ${web}/library.js
     --pre-js ${web}/page.js
     "SHELL:--pre-js ${web}/sharing.js"
+    "SHELL:--pre-js ${web}/print.js"
     "SHELL:--embed-file ${QUORTEL_HOST_BUILD}/pictures@/intro")
   set_property(TARGET quortel-paint APPEND PROPERTY LINK_DEPENDS
-               ${web}/library.js ${web}/page.js ${web}/sharing.js ${QUORTEL_HOST_BUILD}/pictures/MORVIX0.ART)
+               ${web}/library.js ${web}/page.js ${web}/sharing.js ${web}/print.js
+               ${QUORTEL_HOST_BUILD}/pictures/MORVIX0.ART)
 
   # The icon, drawn from the program's own art by the native quortel-draw.
   set(icons)

@@ -21,6 +21,7 @@
 //   press PART | tap PART [MS]       a click, or a finger held MS ms (100), on one of the
 //                                    web app's parts (right-button, keyboard-button ...)
 //   download FILE                    the "Download PNG" file saved as FILE; gives its name
+//   print FILE                       what the print button prints, as a PDF at FILE (chromium)
 //   choose FILE | drop FILE          FILE opened through the file picker, or dropped
 //   text PART                        the text shown in a part ("" when it is hidden)
 //   files DIR                        the files in the web app's IndexedDB written into DIR
@@ -109,6 +110,7 @@ const actions = {
   press: (name) => web.click(part(name)),
   tap: (name, ms) => web.tap(part(name), ms === undefined ? 100 : number(ms)),
   download: (file) => web.download(file),
+  print: (file) => web.printPdf(file),
   choose: (file) => web.chooseFile(file),
   drop: (file) => web.dropFile(file),
   text: async (name) => JSON.stringify(await web.text(part(name))),
@@ -118,7 +120,7 @@ const actions = {
   worker: () => web.page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
 };
 
-const takesRest = new Set(['type', 'insert', 'shot', 'download', 'choose', 'drop', 'files']);
+const takesRest = new Set(['type', 'insert', 'shot', 'download', 'print', 'choose', 'drop', 'files']);
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {
   const [, name, rest] = line.match(/^\s*(\S*)\s?(.*)$/);

@@ -17,6 +17,7 @@ export const parts = {
   fullscreenButton: '#fullscreen-button',
   downloadButton: '#download-button',
   openButton: '#open-button',
+  printButton: '#print-button',
   message: '#share-message',
 };
 
@@ -273,6 +274,18 @@ export class WebPage {
     ]);
     await download.saveAs(file);
     return download.suggestedFilename();
+  }
+
+  // What the print button prints, as chromium prints it to PDF at FILE: print() itself only
+  // says it was called, since a headless browser has no print dialog.
+  async printPdf(file) {
+    await this.page.evaluate(() => {
+      window.__quortelPrinted = false;
+      window.print = () => { window.__quortelPrinted = true; };
+    });
+    await this.click(parts.printButton);
+    await this.page.waitForFunction(() => window.__quortelPrinted);
+    await this.page.pdf({ path: file, format: 'A4', preferCSSPageSize: true });
   }
 
   // FILE chosen in the file picker a button opens.

@@ -6,7 +6,7 @@ if(TARGET compare-screenshot)
   set(QUORTEL_WEB_SITE ${PROJECT_SOURCE_DIR}/build/web/site CACHE PATH
       "The built web site the browser tests open")
   set(web_tests intro draw draw_tablet pictures share storage_refused storage_full keep
-      undo_stroke undo_chord firefox_intro firefox_line firefox_pictures)
+      undo_stroke undo_chord print firefox_intro firefox_line firefox_pictures)
   foreach(test ${web_tests})
     set(script ${test})
     set(extra)
