@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# The web app's print button: a box drawn, then printed through chromium's print-to-PDF. The
+# The web app's print button: a box drawn and saved, then printed to PDF by the browser. The
 # PDF is one landscape page holding the picture alone (white around it), as large as fits
-# inside the page's 10 mm margins with its 4:3 shape, pixel for pixel the picture that
-# "Download PNG" gives, read back from pdftoppm's rendering.
+# inside the page's 10 mm margins with its 4:3 shape, pixel for pixel quortel-export's PNG of
+# the picture quortel-replay saved, read back from pdftoppm's rendering.
 #
-#   print.sh REPLAY DRAW COMPARE PICTURES SITE
+#   print.sh REPLAY DRAW COMPARE PICTURES SITE EXPORT
 #
 # Exits 77 (skipped) when chromium, the driver's packages, the site or poppler-utils are
 # missing. Set QUORTEL_E2E_KEEP=DIR to keep the shots, screenshots and the PDF there.
 set -uo pipefail
 
-replay=$1 draw=$2 compare=$3 pictures=$4 site=$5
+replay=$1 draw=$2 compare=$3 pictures=$4 site=$5 export=$(realpath "$6")
 
 command -v pdftoppm >/dev/null || { echo "SKIPPED: no pdftoppm (Debian: poppler-utils)"; exit 77; }
 . "$(dirname "$0")/../e2e/real_window.sh"
@@ -18,13 +18,16 @@ command -v pdftoppm >/dev/null || { echo "SKIPPED: no pdftoppm (Debian: poppler-
 . "$(dirname "$0")/page.sh"
 setup_web_scenario print
 
-scenario() { draw_box_named PRINTED; }
+scenario() {
+  draw_box_named PRINTED
+  click "${SAVE[@]}" 3000
+}
 replay_scenario scenario
+(cd "$replayed" && "$export" --force PRINTED "$work/picture.png") || fail "quortel-export failed"
 
 start_web_run
 scenario
 web print "$work/printed.pdf"
-web download "$work/picture.png"
 pages=$(pdfinfo "$work/printed.pdf" | sed -n 's/^Pages: *//p')
 [ "$pages" = 1 ] || fail "the print has $pages pages"
 # 150 dots an inch: a picture pixel is about five dots wide, so its centre is clear of blur.
