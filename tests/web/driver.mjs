@@ -21,7 +21,7 @@
 //   press PART | tap PART [MS]       a click, or a finger held MS ms (100), on one of the
 //                                    web app's parts (right-button, keyboard-button ...)
 //   download FILE                    the "Download PNG" file saved as FILE; gives its name
-//   print FILE                       what the print button prints, as a PDF at FILE (chromium)
+//   print FILE                       what the print button prints, as a PDF at FILE
 //   choose FILE | drop FILE          FILE opened through the file picker, or dropped
 //   text PART                        the text shown in a part ("" when it is hidden)
 //   files DIR                        the files in the web app's IndexedDB written into DIR

@@ -65,7 +65,8 @@ export class FirefoxPage extends WebPage {
   async tap(selector, ms = 100) {
     const box = await this.box(selector);
     if (!box) throw new Error(`${selector} is not shown`);
-    const finger = await this.page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+    const { x, y, width, height } = box;
+    const finger = await this.page.touchscreen.touchStart(x + width / 2, y + height / 2);
     await new Promise((resolve) => setTimeout(resolve, ms));
     await finger.end();
   }
@@ -89,7 +90,10 @@ export class FirefoxPage extends WebPage {
   }
 
   async chooseFile(file, selector = parts.openButton) {
-    const [chooser] = await Promise.all([this.page.waitForFileChooser(), this.page.click(selector)]);
+    const [chooser] = await Promise.all([
+      this.page.waitForFileChooser(),
+      this.page.click(selector),
+    ]);
     await chooser.accept([file]);
   }
 

@@ -15,7 +15,8 @@ require_web_tools() {
   else
     browser=${QUORTEL_CHROMIUM:-/usr/bin/chromium}
   fi
-  [ -x "$browser" ] || { echo "SKIPPED: no browser at $browser (Debian: chromium, firefox-esr)"; exit 77; }
+  [ -x "$browser" ] ||
+    { echo "SKIPPED: no browser at $browser (Debian: chromium, firefox-esr)"; exit 77; }
   command -v node >/dev/null || { echo "SKIPPED: node is not installed"; exit 77; }
   [ -d "$web_dir/node_modules/$driver" ] ||
     { echo "SKIPPED: no $driver (npm ci in tests/web)"; exit 77; }

@@ -34,8 +34,8 @@ if(TARGET compare-screenshot)
                      $<TARGET_FILE:quortel-replay> $<TARGET_FILE:quortel-draw>
                      $<TARGET_FILE:compare-screenshot> ${QUORTEL_PICTURES_DIR}
                      ${QUORTEL_WEB_SITE} ${extra})
+    set(environment QUORTEL_E2E_CONTROLS=${QUORTEL_E2E_CONTROLS} QUORTEL_WEB_BROWSER=${browser})
     set_tests_properties(e2e_web_${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
-                         ENVIRONMENT
-                         "QUORTEL_E2E_CONTROLS=${QUORTEL_E2E_CONTROLS};QUORTEL_WEB_BROWSER=${browser}")
+                         ENVIRONMENT "${environment}")
   endforeach()
 endif()
