@@ -7,7 +7,7 @@ if(TARGET compare-screenshot)
       "The built web site the browser tests open")
   set(web_tests intro draw draw_tablet pictures share storage_refused storage_full keep
       undo_stroke undo_chord print firefox_intro firefox_draw firefox_draw_tablet
-      firefox_pictures firefox_undo_stroke firefox_undo_chord firefox_print)
+      firefox_pictures firefox_keep firefox_undo_stroke firefox_undo_chord firefox_print)
   foreach(test ${web_tests})
     set(browser chromium)
     set(name ${test})
