@@ -12,6 +12,13 @@ foreach(needed generated/cell_font_data.cpp pictures/MORVIX0.ART quortel-draw)
   endif()
 endforeach()
 set(CELL_FONT_SOURCE ${QUORTEL_HOST_BUILD}/generated/cell_font_data.cpp)
+# Settings the installed app starts with, as the address takes them: "nosound&chord-wait=80".
+# Only characters that stand in an address and in JSON as they are; others percent-encoded.
+set(QUORTEL_WEB_SETTINGS "" CACHE STRING "Settings in the web app's start address")
+if(NOT QUORTEL_WEB_SETTINGS MATCHES "^[A-Za-z0-9&=%._~-]*$")
+  message(FATAL_ERROR "QUORTEL_WEB_SETTINGS (${QUORTEL_WEB_SETTINGS}) may hold only letters, "
+                      "digits and & = % . _ ~ -: percent-encode anything else")
+endif()
 
 # The program's failures are exceptions; wasm exceptions together with Asyncify break wasm-opt.
 add_compile_options(-fexceptions)
@@ -41,9 +48,11 @@ function(quortel_web_page)
     --pre-js ${web}/page.js
     "SHELL:--pre-js ${web}/sharing.js"
     "SHELL:--pre-js ${web}/timelapse.js"
+    "SHELL:--pre-js ${web}/print.js"
     "SHELL:--embed-file ${QUORTEL_HOST_BUILD}/pictures@/intro")
   set_property(TARGET quortel-paint APPEND PROPERTY LINK_DEPENDS
                ${web}/library.js ${web}/page.js ${web}/sharing.js ${web}/timelapse.js
+               ${web}/print.js
                ${QUORTEL_HOST_BUILD}/pictures/MORVIX0.ART)
 
   # The icon, drawn from the program's own art by the native quortel-draw.
@@ -60,8 +69,29 @@ function(quortel_web_page)
       COMMENT "Drawing the web app's icon at ${size}x${size}")
     list(APPEND icons ${icon})
   endforeach()
+  # The maskable one: the same art in the middle of a square a launcher may cut to a circle.
+  set(icon ${CMAKE_BINARY_DIR}/icons/icon-maskable-512.png)
+  add_custom_command(
+    OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+    COMMAND sh -c "cat \"$1\" \"$2\" | \"$3\" --png \"$4\" --part 0 0 128 128 --scale 4 -" sh
+            ${PROJECT_SOURCE_DIR}/art/icon.txt ${PROJECT_SOURCE_DIR}/art/icon-maskable.txt
+            ${QUORTEL_HOST_BUILD}/quortel-draw ${icon}
+    DEPENDS ${QUORTEL_HOST_BUILD}/quortel-draw ${PROJECT_SOURCE_DIR}/art/icon.txt
+            ${PROJECT_SOURCE_DIR}/art/icon-maskable.txt
+    COMMENT "Drawing the web app's maskable icon"
+    VERBATIM)
+  list(APPEND icons ${icon})
 
-  set(site_files ${web}/index.html ${web}/manifest.webmanifest ${web}/worker.js.in
+  # An installed app opens at the manifest's start address, so settings for it go there.
+  set(QUORTEL_WEB_START_URL ./)
+  if(NOT QUORTEL_WEB_SETTINGS STREQUAL "")
+    set(QUORTEL_WEB_START_URL "./?${QUORTEL_WEB_SETTINGS}")
+  endif()
+  set(manifest ${CMAKE_BINARY_DIR}/manifest.webmanifest)
+  configure_file(${web}/manifest.webmanifest.in ${manifest} @ONLY)
+
+  set(site_files ${web}/index.html ${manifest} ${web}/worker.js.in
                  $<TARGET_FILE_DIR:quortel-paint>/quortel-paint.js
                  $<TARGET_FILE_DIR:quortel-paint>/quortel-paint.wasm ${icons})
   # The folder's files as outputs, so an unchanged second build leaves the folder alone.
@@ -75,7 +105,7 @@ function(quortel_web_page)
     OUTPUT ${site_outputs}
     COMMAND ${CMAKE_COMMAND} -DSITE=${QUORTEL_SITE_DIR} "-DFILES=${site_files}"
             -P ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
-    DEPENDS quortel-paint ${icons} ${web}/index.html ${web}/manifest.webmanifest
+    DEPENDS quortel-paint ${icons} ${web}/index.html ${manifest}
             ${web}/worker.js.in ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
     COMMENT "Putting the web app together in ${QUORTEL_SITE_DIR}"
     VERBATIM)

@@ -41,16 +41,27 @@ var QuortelSharing = (function () {
   // The picture as quortel-export --scale N draws it (0 or none: 320x200), as {name, blob}:
   // the name quortel-export gives its file, NAME.png, or picture.png without a name.
   sharing.picturePng = function (scale) {
-    if (!running()) return Promise.reject(new Error('the program is not running'));
+    let picture;
+    try {
+      picture = sharing.picturePixels(scale);
+    } catch (error) {
+      return Promise.reject(error);
+    }
+    const name = (UTF8ToString(Module['_quortel_share_picture_name']()) || 'picture') + '.png';
+    return encodePng(picture.data, picture.width, picture.height).then(function (blob) {
+      return {name: name, blob: blob};
+    });
+  };
+
+  // The same picture's pixels at once, as ImageData: printing needs them before it lays out.
+  sharing.picturePixels = function (scale) {
+    if (!running()) throw new Error('the program is not running');
     const pointer = Module['_quortel_share_picture'](scale | 0);
-    if (!pointer) return Promise.reject(new Error('no such scale'));
+    if (!pointer) throw new Error('no such scale');
     const width = Module['_quortel_share_picture_width']();
     const height = Module['_quortel_share_picture_height']();
     const pixels = new Uint8ClampedArray(HEAPU8.slice(pointer, pointer + width * height * 4).buffer);
-    const name = (UTF8ToString(Module['_quortel_share_picture_name']()) || 'picture') + '.png';
-    return encodePng(pixels, width, height).then(function (blob) {
-      return {name: name, blob: blob};
-    });
+    return new ImageData(pixels, width, height);
   };
 
   function download() {

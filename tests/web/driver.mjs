@@ -3,7 +3,7 @@
 // it is done. Picture pixels throughout; the web app is served from SITE on a free port.
 //
 //   node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full]
-//                   [--profile DIR] [--query ?SETTINGS]
+//                   [--profile DIR] [--query ?SETTINGS] [--browser chromium|firefox]
 //
 // Actions:
 //   open | reload | offline          the web app, with --query's settings (offline: no server and
@@ -22,6 +22,7 @@
 //                                    web app's parts (right-button, keyboard-button ...)
 //   download FILE                    the "Download PNG" file saved as FILE; gives its name
 //   timelapse FILE                   the "Time-lapse" GIF saved as FILE; gives its name
+//   print FILE                       what the print button prints, as a PDF at FILE
 //   choose FILE | drop FILE          FILE opened through the file picker, or dropped
 //   text PART                        the text shown in a part ("" when it is hidden)
 //   files DIR                        the files in the web app's IndexedDB written into DIR
@@ -36,11 +37,15 @@ import { WebPage, parts } from './page.mjs';
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 if (!options.site) {
-  console.error('usage: node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full] [--profile DIR] [--query ?SETTINGS]');
+  console.error('usage: node driver.mjs --site SITE [--viewport WxH] [--scale N] [--storage refused|full] [--profile DIR] [--query ?SETTINGS] [--browser chromium|firefox]');
   process.exit(2);
 }
 
-const web = await WebPage.launch(options);
+// Firefox's driver is loaded only when asked for, so chromium's tests need none of it.
+const browser = options.browser || process.env.QUORTEL_WEB_BROWSER || 'chromium';
+if (browser !== 'chromium' && browser !== 'firefox') throw new Error(`no browser ${browser}`);
+const Engine = browser === 'firefox' ? (await import('./firefox.mjs')).FirefoxPage : WebPage;
+const web = await Engine.launch(options);
 // The scripts end the driver with SIGTERM when they stop early: chromium goes with it.
 process.on('SIGTERM', () => web.close().finally(() => process.exit(143)));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -94,7 +99,7 @@ const actions = {
   // What an on-screen keyboard gives: text into the focused field, without key events.
   insert: async (text) => {
     for (const character of text) {
-      await web.page.keyboard.insertText(character);
+      await web.insertText(character);
       await sleep(100);
     }
   },
@@ -107,6 +112,7 @@ const actions = {
   tap: (name, ms) => web.tap(part(name), ms === undefined ? 100 : number(ms)),
   download: (file) => web.download(file),
   timelapse: (file) => web.download(file, parts.timelapseButton),
+  print: (file) => web.printPdf(file),
   choose: (file) => web.chooseFile(file),
   drop: (file) => web.dropFile(file),
   text: async (name) => JSON.stringify(await web.text(part(name))),
@@ -116,7 +122,9 @@ const actions = {
   worker: () => web.page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
 };
 
-const takesRest = new Set(['type', 'insert', 'shot', 'download', 'timelapse', 'choose', 'drop', 'files']);
+const takesRest = new Set([
+  'type', 'insert', 'shot', 'download', 'timelapse', 'print', 'choose', 'drop', 'files',
+]);
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {
   const [, name, rest] = line.match(/^\s*(\S*)\s?(.*)$/);

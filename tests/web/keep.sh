@@ -26,6 +26,8 @@ draw_and_leave() {
   draw_box_named CAT
   pause 500
   click "${FILLED_RECTANGLE[@]}"
+  # The tool in hand first: a right click before it starts would be lost.
+  moment tool
   right_click
   pause 1500
   moment named --arrow

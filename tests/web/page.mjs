@@ -18,6 +18,7 @@ export const parts = {
   downloadButton: '#download-button',
   timelapseButton: '#timelapse-button',
   openButton: '#open-button',
+  printButton: '#print-button',
   message: '#share-message',
 };
 
@@ -74,7 +75,7 @@ export async function serve(site) {
 
 // Runs in the document before its own scripts: keeps what WebAudio is given to play, and refuses
 // IndexedDB where STORAGE says so.
-function initScript({ storage }) {
+export function initScript({ storage }) {
   const tap = { buffers: [] };
   Object.defineProperty(window, '__quortelTap', { value: tap });
   const start = AudioBufferSourceNode.prototype.start;
@@ -106,7 +107,7 @@ export class WebPage {
   // browser's profile, so that it can be restarted with it), query (the web app's settings,
   // "?chord-wait=80").
   static async launch(options = {}) {
-    const web = new WebPage(await serve(options.site), options);
+    const web = new this(await serve(options.site), options);
     await web.start();
     return web;
   }
@@ -187,9 +188,12 @@ export class WebPage {
   // The canvas's box in device pixels (the screenshot's): where the app puts it, and the size
   // of its pixels, which the picture is fitted into.
   async canvasBox() {
-    const box = await this.page.locator(parts.canvas).boundingBox();
+    const box = await this.box(parts.canvas);
     if (!box) throw new Error('the canvas is not shown');
-    const size = await this.page.locator(parts.canvas).evaluate((canvas) => [canvas.width, canvas.height]);
+    const size = await this.page.evaluate((selector) => {
+      const canvas = document.querySelector(selector);
+      return [canvas.width, canvas.height];
+    }, parts.canvas);
     return { left: Math.round(box.x * this.scale), top: Math.round(box.y * this.scale), width: size[0], height: size[1] };
   }
 
@@ -241,7 +245,7 @@ export class WebPage {
 
   // A finger on the middle of a part of the web app for MS milliseconds.
   async tap(selector, ms = 100) {
-    const box = await this.page.locator(selector).boundingBox();
+    const box = await this.box(selector);
     if (!box) throw new Error(`${selector} is not shown`);
     const point = { x: box.x + box.width / 2, y: box.y + box.height / 2, id: 9 };
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
@@ -253,6 +257,16 @@ export class WebPage {
     await this.page.locator(selector).click();
   }
 
+  // A part's box in CSS pixels, null when it is not shown.
+  async box(selector) {
+    return this.page.locator(selector).boundingBox();
+  }
+
+  // A character into the focused field as an on-screen keyboard types it: no key events.
+  async insertText(character) {
+    await this.page.keyboard.insertText(character);
+  }
+
   // The file a button's download gives, saved at FILE.
   async download(file, selector = parts.downloadButton) {
     const [download] = await Promise.all([
@@ -261,6 +275,18 @@ export class WebPage {
     ]);
     await download.saveAs(file);
     return download.suggestedFilename();
+  }
+
+  // What the print button prints, as chromium prints it to PDF at FILE: print() itself only
+  // says it was called, since a headless browser has no print dialog.
+  async printPdf(file) {
+    await this.page.evaluate(() => {
+      window.__quortelPrinted = false;
+      window.print = () => { window.__quortelPrinted = true; };
+    });
+    await this.click(parts.printButton);
+    await this.page.waitForFunction(() => window.__quortelPrinted);
+    await this.page.pdf({ path: file, format: 'A4', preferCSSPageSize: true });
   }
 
   // FILE chosen in the file picker a button opens.

@@ -7,12 +7,19 @@
 web_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Exits 77 (skipped) when chromium, node, the driver's packages or the site are missing.
+# QUORTEL_WEB_BROWSER=firefox runs the scenario in firefox-esr instead of chromium.
 require_web_tools() {
-  local chromium=${QUORTEL_CHROMIUM:-/usr/bin/chromium}
-  [ -x "$chromium" ] || { echo "SKIPPED: no chromium at $chromium (Debian: chromium)"; exit 77; }
+  local browser driver=playwright-core
+  if [ "${QUORTEL_WEB_BROWSER:-chromium}" = firefox ]; then
+    browser=${QUORTEL_FIREFOX:-/usr/bin/firefox-esr} driver=puppeteer-core
+  else
+    browser=${QUORTEL_CHROMIUM:-/usr/bin/chromium}
+  fi
+  [ -x "$browser" ] ||
+    { echo "SKIPPED: no browser at $browser (Debian: chromium, firefox-esr)"; exit 77; }
   command -v node >/dev/null || { echo "SKIPPED: node is not installed"; exit 77; }
-  [ -d "$web_dir/node_modules/playwright-core" ] ||
-    { echo "SKIPPED: no playwright-core (npm ci in tests/web)"; exit 77; }
+  [ -d "$web_dir/node_modules/$driver" ] ||
+    { echo "SKIPPED: no $driver (npm ci in tests/web)"; exit 77; }
   [ -f "$site/index.html" ] || { echo "SKIPPED: no web site in $site (scripts/build web)"; exit 77; }
 }
 

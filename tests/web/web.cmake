@@ -1,21 +1,31 @@
 # End to end in the browser: the web site (scripts/build web) in headless chromium, driven by
-# tests/web/driver.mjs, against quortel-replay doing the same. Each test skips (77) where
-# chromium, the driver's packages (npm ci in tests/web) or the site are missing.
+# tests/web/driver.mjs, against quortel-replay doing the same; the firefox_ ones run their script
+# in firefox-esr. Each test skips (77) where the browser, the driver's packages (npm ci in
+# tests/web) or the site are missing.
 if(TARGET compare-screenshot)
   set(QUORTEL_WEB_SITE ${PROJECT_SOURCE_DIR}/build/web/site CACHE PATH
       "The built web site the browser tests open")
   set(web_tests intro draw draw_tablet pictures share storage_refused storage_full keep
-      undo_stroke undo_chord naming chooser)
+      undo_stroke undo_chord naming chooser print firefox_intro firefox_draw firefox_draw_tablet
+      firefox_pictures firefox_keep firefox_undo_stroke firefox_undo_chord firefox_print)
   foreach(test ${web_tests})
-    set(script ${test})
+    set(browser chromium)
+    set(name ${test})
+    if(test MATCHES "^firefox_(.*)")
+      set(browser firefox)
+      set(name ${CMAKE_MATCH_1})
+    endif()
+    set(script ${name})
     set(extra)
-    if(test STREQUAL share)
+    if(name STREQUAL share)
       set(extra $<TARGET_FILE:quortel-import> $<TARGET_FILE:quortel-export>)
-    elseif(test STREQUAL draw_tablet)
+    elseif(name STREQUAL print)
+      set(extra $<TARGET_FILE:quortel-export>)
+    elseif(name STREQUAL draw_tablet)
       # Upright, the buttons below the picture, two device pixels to a CSS pixel.
       set(script draw)
       set(extra --viewport 768x1024 --scale 2)
-    elseif(test MATCHES "^(storage|undo)_(.*)")
+    elseif(name MATCHES "^(storage|undo)_(.*)")
       set(script ${CMAKE_MATCH_1})
       set(extra ${CMAKE_MATCH_2})
     endif()
@@ -24,7 +34,8 @@ if(TARGET compare-screenshot)
                      $<TARGET_FILE:quortel-replay> $<TARGET_FILE:quortel-draw>
                      $<TARGET_FILE:compare-screenshot> ${QUORTEL_PICTURES_DIR}
                      ${QUORTEL_WEB_SITE} ${extra})
+    set(environment QUORTEL_E2E_CONTROLS=${QUORTEL_E2E_CONTROLS} QUORTEL_WEB_BROWSER=${browser})
     set_tests_properties(e2e_web_${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
-                         ENVIRONMENT QUORTEL_E2E_CONTROLS=${QUORTEL_E2E_CONTROLS})
+                         ENVIRONMENT "${environment}")
   endforeach()
 endif()
