@@ -21,6 +21,10 @@
 //   press PART | tap PART [MS]       a click, or a finger held MS ms (100), on one of the
 //                                    web app's parts (right-button, keyboard-button ...)
 //   download FILE                    the "Download PNG" file saved as FILE; gives its name
+//   notice-download FILE             the same from the notice's Download button
+//   tab NAME | close-tab NAME        actions go to tab NAME of the same browser from now on
+//                                    (the first is "main"; a new one opens the web app); a
+//                                    tab not in use closed
 //   choose FILE | drop FILE          FILE opened through the file picker, or dropped
 //   text PART                        the text shown in a part ("" when it is hidden)
 //   files DIR                        the files in the web app's IndexedDB written into DIR
@@ -105,6 +109,9 @@ const actions = {
   press: (name) => web.click(part(name)),
   tap: (name, ms) => web.tap(part(name), ms === undefined ? 100 : number(ms)),
   download: (file) => web.download(file),
+  'notice-download': (file) => web.download(file, parts.noticeDownload),
+  tab: (name) => web.useTab(name),
+  'close-tab': (name) => web.closeTab(name),
   choose: (file) => web.chooseFile(file),
   drop: (file) => web.dropFile(file),
   text: async (name) => JSON.stringify(await web.text(part(name))),
@@ -114,7 +121,7 @@ const actions = {
   worker: () => web.page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
 };
 
-const takesRest = new Set(['type', 'insert', 'shot', 'download', 'choose', 'drop', 'files']);
+const takesRest = new Set(['type', 'insert', 'shot', 'download', 'notice-download', 'choose', 'drop', 'files']);
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {
   const [, name, rest] = line.match(/^\s*(\S*)\s?(.*)$/);

@@ -18,6 +18,8 @@ export const parts = {
   downloadButton: '#download-button',
   openButton: '#open-button',
   message: '#share-message',
+  notice: '#notice-text',
+  noticeDownload: '#notice-download',
 };
 
 const types = {
@@ -134,16 +136,45 @@ export class WebPage {
       this.context = await this.browser.newContext(contextOptions);
     }
     await this.context.addInitScript(initScript, { storage: storage || null });
-    this.page = this.context.pages()[0] || (await this.context.newPage());
+    this.tabs = {};
+    this.tabName = 'main';
+    await this.watchPage(this.context.pages()[0] || (await this.context.newPage()));
+    // A full disk, as the browser's own quota gives it: room for the empty database only.
+    if (storage === 'full') {
+      await this.cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(this.server.url).origin, quotaSize: 16384 });
+    }
+  }
+
+  // The page the actions after this go to.
+  async watchPage(page) {
+    this.page = page;
     // A part that never shows fails the action instead of holding the test up.
     this.page.setDefaultTimeout(15000);
     this.page.on('pageerror', (error) => this.errors.push(String(error)));
     this.cdp = await this.context.newCDPSession(this.page);
     this.fingers = [];
-    // A full disk, as the browser's own quota gives it: room for the empty database only.
-    if (storage === 'full') {
-      await this.cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(this.server.url).origin, quotaSize: 16384 });
+  }
+
+  // The tab NAME of the same browser (its storage the first tab's, "main"), opened with the
+  // web app when it is new, brought to the front; the actions after this go to it.
+  async useTab(name) {
+    this.tabs[this.tabName] = { page: this.page, cdp: this.cdp, fingers: this.fingers };
+    this.tabName = name;
+    const tab = this.tabs[name];
+    if (tab) {
+      Object.assign(this, tab);
+      await this.page.bringToFront();
+      return;
     }
+    await this.watchPage(await this.context.newPage());
+    await this.open();
+  }
+
+  // The tab NAME closed, as its window's close button does; another tab must be in use.
+  async closeTab(name) {
+    if (name === this.tabName || !this.tabs[name]) throw new Error(`no other tab ${name}`);
+    await this.tabs[name].page.close();
+    delete this.tabs[name];
   }
 
   // The browser closed and started again on its profile; the web app opened afresh.

@@ -5,7 +5,7 @@ if(TARGET compare-screenshot)
   set(QUORTEL_WEB_SITE ${PROJECT_SOURCE_DIR}/build/web/site CACHE PATH
       "The built web site the browser tests open")
   set(web_tests intro draw draw_tablet pictures share storage_refused storage_full keep
-      undo_stroke undo_chord)
+      undo_stroke undo_chord tabs_saves tabs_unsaved notice_full notice_address)
   foreach(test ${web_tests})
     set(script ${test})
     set(extra)
@@ -15,7 +15,7 @@ if(TARGET compare-screenshot)
       # Upright, the buttons below the picture, two device pixels to a CSS pixel.
       set(script draw)
       set(extra --viewport 768x1024 --scale 2)
-    elseif(test MATCHES "^(storage|undo)_(.*)")
+    elseif(test MATCHES "^(storage|undo|tabs|notice)_(.*)")
       set(script ${CMAKE_MATCH_1})
       set(extra ${CMAKE_MATCH_2})
     endif()
