@@ -15,6 +15,7 @@ var QuortelPage = (function () {
     canvasWidth: 640,
     canvasHeight: 480,
     pixels: null,     // under node: the canvas's last pixels, RGBA
+    storageRefused: false,  // no IndexedDB to keep the pictures in (storage.js)
     audio: null,
   };
 

@@ -408,6 +408,7 @@ var QuortelStorage = (function () {
       // Without storage the program still runs; a SAVE then fails with its two beeps.
       console.warn('quortel-paint: no pictures are kept: ' + error);
     }).then(function () {
+      QuortelPage.storageRefused = !storage.db;
       // The rest waits for the start-up to finish even where it answered at once.
       setTimeout(function () {
         linkIntroPictures();
