@@ -18,7 +18,7 @@ endfunction()
 # From the top down. The programs.
 quortel_layer(app FOLDERS app USES machine machine_sdl program settings)
 quortel_layer(app_web FOLDERS app/web
-              USES app exchange machine machine_web program settings shell)
+              USES app exchange machine machine_web pictures program settings shell)
 quortel_layer(cli FOLDERS cli
               USES arguments core display draw_script exchange exchange_png machine_headless
                    pictures program replay settings sound)
