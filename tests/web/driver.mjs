@@ -28,6 +28,7 @@
 //   choose FILE | drop FILE          FILE opened through the file picker, or dropped
 //   text PART                        the text shown in a part ("" when it is hidden)
 //   files DIR                        the files in the web app's IndexedDB written into DIR
+//   old-files DIR                    the files in DIR put where the previous version kept them
 //   tones                            the tones played since the last call: HZ:MS ...
 //   errors                           the web app's uncaught errors so far
 //   worker                           whether a service worker serves the web app: yes or no
@@ -116,12 +117,16 @@ const actions = {
   drop: (file) => web.dropFile(file),
   text: async (name) => JSON.stringify(await web.text(part(name))),
   files: async (dir) => writeFiles(dir, await web.storedFiles()),
+  'old-files': async (dir) => {
+    const names = (await fs.readdir(dir)).filter((name) => safeName.test(name));
+    await web.putOldFiles(await Promise.all(names.map(async (name) => ({ name, bytes: await fs.readFile(path.join(dir, name)) }))));
+  },
   tones: async () => (await web.tones()).map((t) => `${t.hz}:${t.ms}`).join(' '),
   errors: () => JSON.stringify(web.errors),
   worker: () => web.page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
 };
 
-const takesRest = new Set(['type', 'insert', 'shot', 'download', 'notice-download', 'choose', 'drop', 'files']);
+const takesRest = new Set(['type', 'insert', 'shot', 'download', 'notice-download', 'choose', 'drop', 'files', 'old-files']);
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {
   const [, name, rest] = line.match(/^\s*(\S*)\s?(.*)$/);

@@ -323,6 +323,35 @@ export class WebPage {
     return (await element.count()) > 0 && (await element.isVisible()) ? (await element.innerText()).trim() : '';
   }
 
+  // Files [{ name, bytes }] put where the web app kept them before each picture was stored on
+  // its own: emscripten's IDBFS databases "/pictures", and "/unsaved" for unsaved-picture.
+  async putOldFiles(files) {
+    await this.page.evaluate(async (files) => {
+      const request = (r) => new Promise((resolve, reject) => {
+        r.onsuccess = () => resolve(r.result);
+        r.onerror = () => reject(r.error);
+      });
+      for (const folder of ['/pictures', '/unsaved']) {
+        const opening = indexedDB.open(folder, 21);
+        opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+        const db = await request(opening);
+        const transaction = db.transaction('FILE_DATA', 'readwrite');
+        const objects = transaction.objectStore('FILE_DATA');
+        objects.put({ timestamp: new Date(), mode: 0o40755 }, folder);
+        for (const { name, bytes } of files) {
+          if ((name === 'unsaved-picture') !== (folder === '/unsaved')) continue;
+          const contents = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+          objects.put({ timestamp: new Date(), mode: 0o100644, contents }, `${folder}/${name}`);
+        }
+        await new Promise((resolve, reject) => {
+          transaction.oncomplete = resolve;
+          transaction.onabort = () => reject(transaction.error);
+        });
+        db.close();
+      }
+    }, files.map(({ name, bytes }) => ({ name, bytes: bytes.toString('base64') })));
+  }
+
   // Every file kept in the web app's IndexedDB databases: [{ name, bytes }], NAME the last part
   // of its key.
   async storedFiles() {
@@ -338,7 +367,7 @@ export class WebPage {
           const objects = db.transaction(store).objectStore(store);
           const [keys, values] = await Promise.all([request(objects.getAllKeys()), request(objects.getAll())]);
           keys.forEach((key, i) => {
-            // IDBFS keeps a file's bytes as a typed array (of the heap's type).
+            // A file's bytes are a typed array in its record's contents.
             const contents = values[i] && values[i].contents;
             if (typeof key === 'string' && ArrayBuffer.isView(contents)) {
               const bytes = new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength);
