@@ -6,6 +6,7 @@
 #include "exchange/exchange_command_line.h"
 #include "exchange/picture_exchange.h"
 #include "exchange/png/page_png.h"
+#include "exchange/timelapse.h"
 #include "pictures/pictures.h"
 
 namespace {
@@ -19,7 +20,12 @@ constexpr arguments::Operand kOperands[] = {
 };
 // Takes a scale; one operand or two, the first the picture.
 const exchange::ExchangeCommand kCommand{
-    {kProgram, "[--scale N] [--force] NAME [OUT.png]", "", kOperands, ""},
+    {kProgram,
+     "[--scale N] [--force] NAME [OUT.png]\n"
+     "  or:  quortel-export --timelapse [--scale N] [--seconds S] [--force] NAME [OUT.gif]",
+     "", kOperands,
+     "With --timelapse, how the picture was drawn as an animated GIF\n"
+     "(quortel-export --timelapse --help tells more).\n"},
     "replace OUT.png if it exists",
     "a 320N x 240N PNG, pixels 1.2 times taller than wide as\n"
     "on the screen (N 1-10; without it the PNG is 320x200, a\n"
@@ -31,6 +37,7 @@ const exchange::ExchangeCommand kCommand{
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (exchange::AsksTimelapse(argc, argv)) return exchange::ExportTimelapse(argc, argv);
   exchange::ExchangeArguments args;
   if (const auto status = exchange::ReadExchangeArguments(argc, argv, kCommand, args))
     return *status;

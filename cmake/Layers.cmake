@@ -30,7 +30,7 @@ quortel_layer(program FOLDERS src/program
 quortel_layer(tools FOLDERS src/tools USES core display input shell sound)
 quortel_layer(shell FOLDERS src/shell USES core display input pictures sound)
 quortel_layer(input FOLDERS src/input USES core display machine)
-quortel_layer(pictures FOLDERS src/pictures USES core display)
+quortel_layer(pictures FOLDERS src/pictures USES core display machine)
 quortel_layer(sound FOLDERS src/sound USES core machine)
 quortel_layer(display FOLDERS src/display USES core machine)
 

@@ -21,7 +21,8 @@ set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
 function(quortel_web_page)
   set(web ${PROJECT_SOURCE_DIR}/app/web)
-  add_executable(quortel-paint ${web}/main.cpp ${web}/web_host_machine.cpp ${web}/sharing.cpp)
+  add_executable(quortel-paint ${web}/main.cpp ${web}/web_host_machine.cpp ${web}/sharing.cpp
+                 ${web}/timelapse.cpp)
   target_include_directories(quortel-paint PRIVATE ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(quortel-paint PRIVATE quortel_program quortel_machine_web quortel_exchange)
   # Only the .js and the .wasm: the HTML page is index.html, written by hand.
@@ -39,10 +40,11 @@ function(quortel_web_page)
     --pre-js ${web}/page.js
     "SHELL:--pre-js ${web}/storage.js"
     "SHELL:--pre-js ${web}/sharing.js"
+    "SHELL:--pre-js ${web}/timelapse.js"
     "SHELL:--embed-file ${QUORTEL_HOST_BUILD}/pictures@/intro")
   set_property(TARGET quortel-paint APPEND PROPERTY LINK_DEPENDS
                ${web}/library.js ${web}/page.js ${web}/storage.js ${web}/sharing.js
-               ${QUORTEL_HOST_BUILD}/pictures/MORVIX0.ART)
+               ${web}/timelapse.js ${QUORTEL_HOST_BUILD}/pictures/MORVIX0.ART)
 
   # The icon, drawn from the program's own art by the native quortel-draw.
   set(icons)

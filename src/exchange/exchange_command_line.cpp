@@ -11,7 +11,8 @@
 namespace exchange {
 
 std::optional<int> ReadExchangeArguments(int argc, char** argv, const ExchangeCommand& command,
-                                         ExchangeArguments& out) {
+                                         ExchangeArguments& out,
+                                         std::span<const arguments::Option> more) {
   using Values = std::span<const std::string>;
   std::vector<arguments::Option> options = {{"--force", "", command.forceHelp, [&](Values) {
                                                out.force = true;
@@ -23,6 +24,7 @@ std::optional<int> ReadExchangeArguments(int argc, char** argv, const ExchangeCo
                                            v[0], 1, kLargestScale, out.scale,
                                            arguments::IntegerForm::CLibrary);
                                      }});
+  options.insert(options.end(), more.begin(), more.end());
   const arguments::Command& line = command.command;
   if (const auto status = arguments::ReadCommandLine(line, options, argc, argv, out.operands))
     return status;

@@ -3,6 +3,7 @@
 // the operands, the picture name among them, and the way they say no.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,10 @@ struct ExchangeArguments {
 // scale out of range and too few or too many operands are usage errors. The exit status when
 // the program ends there (help, a usage error, or a refused picture name); none when it runs
 // on.
+// `more` are options of the program's own, after --scale and --force.
 std::optional<int> ReadExchangeArguments(int argc, char** argv, const ExchangeCommand& command,
-                                         ExchangeArguments& out);
+                                         ExchangeArguments& out,
+                                         std::span<const arguments::Option> more = {});
 
 // Prints "PROGRAM: MESSAGE" on standard error; the exit status 1.
 int Refuse(std::string_view program, const std::string& message);

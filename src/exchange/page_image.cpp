@@ -8,13 +8,13 @@
 
 namespace exchange {
 
-namespace {
-
 std::vector<int> SourcePixels(int first, int count, int to) {
   std::vector<int> source(to);
   for (int i = 0; i < to; ++i) source[i] = first + static_cast<int>(PixelUnderCentre(i, to, count));
   return source;
 }
+
+namespace {
 
 bool PaletteIndex(uint32_t argb, uint8_t& index) {
   const auto found = std::find(machine::kPaletteArgb.begin(), machine::kPaletteArgb.end(), argb);

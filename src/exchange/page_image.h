@@ -47,6 +47,8 @@ struct PngOptions {
 
 // Of `from` pixels stretched over `to`, the one under the centre of pixel i.
 int64_t PixelUnderCentre(int64_t i, int64_t to, int64_t from);
+// For each of `to` pixels over `count` from `first` on, the one under its centre.
+std::vector<int> SourcePixels(int first, int count, int to);
 
 // The part of a frame the options ask for, row by row at the image's size: 3 bytes a pixel
 // (RGB), 4 (RGBA) or 1 (the palette index).

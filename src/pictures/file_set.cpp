@@ -31,6 +31,7 @@
 #include "core/failure.h"
 #include "core/file_io.h"
 #include "core/safe_file.h"
+#include "pictures/history.h"
 #include "pictures/pictures.h"
 
 namespace pictures {
@@ -126,7 +127,7 @@ std::optional<std::string> RecordFirst(const std::string& entry) {
 }
 
 // The files a set may hold, known from its first one: that file, and where it is plane 0 of a
-// picture (CAT0.GRA) the picture's other three.
+// picture (CAT0.GRA) the picture's other three and its history (CAT.HST).
 std::set<std::string> SetNames(const std::string& first) {
   std::set<std::string> names{first};
   const size_t dot = first.rfind('.');
@@ -136,6 +137,7 @@ std::set<std::string> SetNames(const std::string& first) {
       name[dot - 1] = k;
       names.insert(std::move(name));
     }
+    if (dot > 1) names.insert(HistoryFileName(first.substr(0, dot - 1)));
   }
   return names;
 }

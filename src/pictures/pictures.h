@@ -46,6 +46,9 @@ std::vector<uint8_t> LoadPlaneFile(std::string_view name);
 // --- A picture: four plane files of page 0 -----------------------------------------------
 // The name of plane k's file: base, the digit k, extension ("CAT", 2, ".GRA" is CAT2.GRA).
 std::string PlaneFileName(std::string_view base, int k, std::string_view extension);
+// Whether any of the picture's four files is there (a link or a damaged file too): a name
+// that holds a picture, or part of one.
+bool PictureExists(std::string_view base, std::string_view extension);
 // Writes planes 0-3 of page 0 as one set: all four files are replaced, or after a failure
 // the old ones are left untouched.
 void SavePlanePicture(std::string_view base, std::string_view extension);
@@ -63,13 +66,16 @@ void PreviewPlanePicture(std::string_view base, std::string_view extension);
 // removed. A save that fails leaves the old files as they were (put back where it had begun
 // renaming, now or by the next recovery); a killed one leaves the old set or, once all were in
 // place, the new one. A new file keeps the mode of the one it replaces. The set is a file
-// and, for plane 0 of a picture (CAT0.GRA), the picture's other three. In a shared folder a
-// save the kernel would refuse part way (another user's file in a sticky folder) fails first.
+// and, for plane 0 of a picture (CAT0.GRA), the picture's other three and its history. In a shared
+// folder a save the kernel would refuse part way (another user's file in a sticky folder) fails
+// first.
 struct FileToSave {
   std::string name;
   std::span<const uint8_t> bytes;  // the whole file
 };
 void SaveFileSet(std::span<const FileToSave> files);
+// SavePlanePicture with one more file of the set beside the four (the picture's history).
+void SavePlanePicture(std::string_view base, std::string_view extension, const FileToSave& beside);
 
 // What a set save cut short left for these names (the first one names the record): the old
 // set is put back unless all the new one is in place, temporaries without a record are

@@ -34,16 +34,29 @@ std::string PlaneFileName(std::string_view base, int k, std::string_view extensi
   return name;
 }
 
-void SavePlanePicture(std::string_view base, std::string_view extension) {
+namespace {
+
+void SavePlanes(std::string_view base, std::string_view extension, const FileToSave* beside) {
   const auto names = PictureFileNames(base, extension);
   // Page 0 is the source whatever page is active or shown.
   std::array<std::vector<uint8_t>, display::kPlaneCount> bytes;
-  std::array<FileToSave, display::kPlaneCount> files;
+  std::vector<FileToSave> files;
   for (int k = 0; k < display::kPlaneCount; ++k) {
     bytes[k] = PlaneFileBytes(display::ReadPagePlane(0, k));
-    files[k] = {names[k], bytes[k]};
+    files.push_back({names[k], bytes[k]});
   }
+  if (beside) files.push_back(*beside);
   SaveFileSet(files);
+}
+
+}  // namespace
+
+void SavePlanePicture(std::string_view base, std::string_view extension) {
+  SavePlanes(base, extension, nullptr);
+}
+
+void SavePlanePicture(std::string_view base, std::string_view extension, const FileToSave& beside) {
+  SavePlanes(base, extension, &beside);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "machine/machine.h"
+#include "pictures/history.h"
 #include "program/program.h"
 #include "shell/page_roles.h"
 #include "shell/shell.h"
@@ -22,6 +23,8 @@ void PutHostPicture() {
   display::ClearPage();
   display::PutPageColours(display::State().pages[kDisplayPage], picture->colours);
   shell::State().pictureName.clear();
+  // A picture from elsewhere begins a history of its own.
+  pictures::PictureHistory().Clear();
   shell::PutLoadedPicture(shell::Settled::Changed);
 }
 

@@ -148,6 +148,7 @@ void Settle(shell::Settled how) {
   auto copy = std::make_unique<RecoveryCopy>();
   copy->planes = PicturePlanes();
   copy->name = shell::State().pictureName;
+  if (pictures::HistoryKept()) copy->history = pictures::PictureHistory();
   if (how == shell::Settled::Kept) r.kept = copy->planes;
   copy->changed = !r.kept || *r.kept != copy->planes;
   r.writer->Offer(std::move(copy));
@@ -192,6 +193,7 @@ void RecoverPicture(bool putBack) {
       display::WritePagePlane(kPicturePage, k, copy->planes[k]);
     display::CopyPage(kBlankPage, kUndoPage);
     shell::State().pictureName = copy->name;
+    if (pictures::HistoryKept()) pictures::PictureHistory() = copy->history;
     shell::RefreshStatusPanel();
   }
   r.armed = true;

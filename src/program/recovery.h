@@ -13,6 +13,7 @@
 
 #include "core/text.h"
 #include "display/display.h"
+#include "pictures/history.h"
 
 namespace program {
 
@@ -20,13 +21,15 @@ struct RecoveryCopy {
   std::array<display::Plane, display::kPlaneCount> planes{};
   core::Text name;  // PictureName: up to seven of "?" to "Z"
   bool changed = false;
+  pictures::History history;  // how it came to be, as SAVE would keep it
   bool operator==(const RecoveryCopy&) const = default;
 };
 
 // A copy worth keeping: changed since its last SAVE or LOAD, and not all white.
 bool WorthRecovering(const RecoveryCopy& copy);
 
-// The copy's file: fixed size, with a check sum, so a damaged or foreign file is never taken.
+// The copy's file: the picture with a check sum, then its history with one of its own, so a
+// damaged or foreign file is never taken. A file of the previous version (no history) is read.
 std::string RecoveryFileBytes(const RecoveryCopy& copy);
 std::optional<RecoveryCopy> RecoveryCopyFromBytes(std::string_view bytes);
 

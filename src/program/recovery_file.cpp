@@ -24,12 +24,16 @@ namespace program {
 namespace {
 
 constexpr std::string_view kMagic = "QPUNSAVD";
-constexpr char kVersion = 1;
+constexpr char kVersion = 2;
+constexpr char kVersionWithoutHistory = 1;
 constexpr size_t kNameBytes = pictures::kLongestPictureName;
 constexpr size_t kHeaderBytes = kMagic.size() + 3 + kNameBytes;  // version, changed, length
 constexpr size_t kPlanesBytes = size_t{display::kPlaneCount} * display::kPlaneBytes;
 constexpr size_t kSumBytes = 8;
-constexpr size_t kFileBytes = kHeaderBytes + kPlanesBytes + kSumBytes;
+constexpr size_t kFileBytes = kHeaderBytes + kPlanesBytes + kSumBytes;  // without history
+constexpr size_t kHistoryLengthBytes = 4;
+constexpr size_t kLargestFileBytes =
+    kFileBytes + kHistoryLengthBytes + pictures::kLargestHistoryFile;
 // Windows of one user at once; a start finding every place held keeps no copy.
 constexpr int kMostPlaces = 64;
 
@@ -140,19 +144,33 @@ std::string RecoveryFileBytes(const RecoveryCopy& copy) {
   bytes.resize(kHeaderBytes, '\0');
   for (const display::Plane& plane : copy.planes)
     bytes.append(reinterpret_cast<const char*>(plane.data()), plane.size());
+  const std::vector<uint8_t> history = copy.history.FileBytes();
+  for (size_t i = 0; i < kHistoryLengthBytes; ++i)
+    bytes += static_cast<char>(history.size() >> (8 * i));
+  // The history carries a check sum of its own: this one need not go over it.
   const uint64_t sum = CheckSum(bytes);
   for (size_t i = 0; i < kSumBytes; ++i) bytes += static_cast<char>(sum >> (8 * i));
+  bytes.append(history.begin(), history.end());
   return bytes;
 }
 
 std::optional<RecoveryCopy> RecoveryCopyFromBytes(std::string_view bytes) {
-  if (bytes.size() != kFileBytes || bytes.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  if (bytes.size() < kFileBytes || bytes.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  const char version = bytes[kMagic.size()];
+  if (version != kVersion && version != kVersionWithoutHistory) return std::nullopt;
+  // The summed part: the header and planes, then (with a history) the history's length.
+  const size_t summed =
+      kHeaderBytes + kPlanesBytes + (version == kVersion ? kHistoryLengthBytes : 0);
+  if (bytes.size() < summed + kSumBytes) return std::nullopt;
+  size_t historyBytes = 0;
+  for (size_t i = 0; version == kVersion && i < kHistoryLengthBytes; ++i)
+    historyBytes |= size_t{static_cast<uint8_t>(bytes[kHeaderBytes + kPlanesBytes + i])} << (8 * i);
+  if (bytes.size() != summed + kSumBytes + historyBytes) return std::nullopt;
   uint64_t sum = 0;
   for (size_t i = 0; i < kSumBytes; ++i)
-    sum |= uint64_t{static_cast<uint8_t>(bytes[kFileBytes - kSumBytes + i])} << (8 * i);
-  if (sum != CheckSum(bytes.substr(0, kFileBytes - kSumBytes))) return std::nullopt;
-  size_t at = kMagic.size();
-  if (bytes[at++] != kVersion) return std::nullopt;
+    sum |= uint64_t{static_cast<uint8_t>(bytes[summed + i])} << (8 * i);
+  if (sum != CheckSum(bytes.substr(0, summed))) return std::nullopt;
+  size_t at = kMagic.size() + 1;
   const char changed = bytes[at++];
   const auto length = static_cast<size_t>(static_cast<uint8_t>(bytes[at++]));
   if (changed > 1 || length > kNameBytes) return std::nullopt;
@@ -168,6 +186,13 @@ std::optional<RecoveryCopy> RecoveryCopyFromBytes(std::string_view bytes) {
   for (display::Plane& plane : copy.planes) {
     std::memcpy(plane.data(), bytes.data() + at, plane.size());
     at += plane.size();
+  }
+  if (version == kVersion) {
+    const auto* history = reinterpret_cast<const uint8_t*>(bytes.data()) + summed + kSumBytes;
+    std::optional<pictures::History> kept =
+        pictures::History::FromFileBytes({history, historyBytes});
+    // A history that is not this picture's own is dropped, not the picture.
+    if (kept && kept->Newest() == copy.planes) copy.history = std::move(*kept);
   }
   return copy;
 }
@@ -276,8 +301,9 @@ std::optional<RecoveryCopy> RecoveryFolder::ReadPlace(int place) const {
   struct stat st {};
   std::string bytes;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      st.st_size == static_cast<off_t>(kFileBytes)) {
-    bytes.resize(kFileBytes);
+      st.st_size >= static_cast<off_t>(kFileBytes) &&
+      st.st_size <= static_cast<off_t>(kLargestFileBytes)) {
+    bytes.resize(static_cast<size_t>(st.st_size));
     const ssize_t got = core::ReadUpTo(fd, bytes.data(), bytes.size());
     bytes.resize(got < 0 ? 0 : static_cast<size_t>(got));
   }

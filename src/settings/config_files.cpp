@@ -1,6 +1,7 @@
 // The configuration files, the XDG way: each folder of $XDG_CONFIG_DIRS (the first the most
 // important), then $XDG_CONFIG_HOME, each with quortel-paint/settings.conf.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "arguments/command_line.h"
 #include "core/file_io.h"
@@ -77,6 +79,17 @@ std::optional<std::string> ReadSettingsFile(const std::string& path, std::string
   return text;
 }
 
+// The real user's name from the user database: $USER or $LOGNAME could name anyone.
+std::optional<std::string> LoginName() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 16384));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+    return std::nullopt;
+  return std::string(found->pw_name);
+}
+
 }  // namespace
 
 Environment ProcessEnvironment() {
@@ -84,6 +97,7 @@ Environment ProcessEnvironment() {
       Variable("HOME"), Variable("XDG_CONFIG_HOME"), Variable("XDG_CONFIG_DIRS"), {}};
   std::error_code error;
   environment.workingFolder = std::filesystem::current_path(error).string();
+  environment.loginName = LoginName();
   return environment;
 }
 

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <utility>
 
 #include "arguments/command_line.h"
 #include "arguments/integer.h"
@@ -23,7 +25,9 @@ constexpr std::array kOptions{
     Option{"fullscreen", "", "start full screen (Alt+Enter or F11 still switch)", &S::fullScreen},
     Option{"windowed", "", "start in a window (the default)", &S::fullScreen, false},
     Option{"nosound", "", "no sound; every timing stays as with sound", &S::noSound},
-    Option{"savedir", "DIR", "the pictures folder, made if missing, instead of the desktop's",
+    Option{"savedir", "DIR",
+           "the pictures folder, made if missing, instead of the desktop's;\n"
+           "%u in it is the login name",
            &S::saveDir},
     Option{"noquit", "", "QUIT and closing the window do not end the program", &S::noQuit},
     Option{"grab", "", "keep the pointer inside the window", &S::grab},
@@ -35,8 +39,18 @@ constexpr std::array kOptions{
            &S::smoothStrokes},
     Option{"chord-wait", "MS", "a first button waits up to MS (0-1000) for the other, to undo",
            &S::chordWaitMs},
+    Option{"picture-chooser", "", "LOAD without a name shows the folder's pictures to pick from",
+           &S::pictureChooser},
     Option{"start-blank", "", "start with a white picture, not the one left unsaved",
            &S::startBlank},
+    Option{"auto-name", "", "SAVE without a name gives the picture a free one, such as REDCAT",
+           &S::autoName},
+    Option{"save-over", "RULE",
+           "SAVE onto a picture this run did not load or save: yes (the default)\n"
+           "saves over it, new saves under a fresh name, ask asks first",
+           &S::saveOver},
+    Option{"no-history", "", "keep no history of how a picture was drawn (no NAME.HST)",
+           &S::noHistory},
     Option{"print-savedir", "", "for the launcher: print the folder the settings give, and exit",
            Action::PrintSaveDir},
     Option{"default-savedir", "DIR", "for the launcher: the folder to run in when none is set",
@@ -104,6 +118,13 @@ std::optional<std::string> Assign(const Option& option, std::optional<std::strin
       return Quoted(text.value_or("")) + " is not a number of milliseconds from 0 to " +
              std::to_string(kLongestChordWaitMs);
     settings.*(*msField) = ms;
+  } else if (auto* overField = std::get_if<SaveOver Settings::*>(&option.field)) {
+    constexpr std::pair<std::string_view, SaveOver> kWords[] = {
+        {"yes", SaveOver::Yes}, {"new", SaveOver::New}, {"ask", SaveOver::Ask}};
+    const auto word = std::find_if(std::begin(kWords), std::end(kWords),
+                                   [&](const auto& one) { return one.first == text.value_or(""); });
+    if (word == std::end(kWords)) return Quoted(text.value_or("")) + " is not yes, new or ask";
+    settings.*(*overField) = word->second;
   }
   return std::nullopt;
 }
@@ -210,6 +231,14 @@ Request ReadRequest(std::span<const std::string> args, const Environment& enviro
   for (const Given& one : given) layers.ApplyCommandLine(*one.option, one.value);
   request.settings = layers.settings;
   request.warnings = std::move(layers.warnings);
+  if (request.settings.saveDir) {
+    if (auto why =
+            WithLoginName(*request.settings.saveDir, environment.loginName, request.ownFolder)) {
+      request.kind = Request::Kind::Refused;
+      request.error =
+          "the pictures folder " + arguments::Quoted(*request.settings.saveDir) + ": " + *why;
+    }
+  }
   return request;
 }
 
@@ -259,6 +288,10 @@ std::optional<int> AnswerInstead(const Request& request, std::string_view progra
     std::fprintf(stderr, "%s: %s\n%s", name.c_str(), request.error.c_str(),
                  UsageLine(program).c_str());
     return 2;
+  }
+  if (request.kind == Request::Kind::Refused) {
+    std::fprintf(stderr, "%s: %s\n", std::string(program).c_str(), request.error.c_str());
+    return 1;
   }
   std::string text;
   if (request.launcherAsks) {

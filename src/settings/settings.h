@@ -8,6 +8,9 @@
 
 namespace settings {
 
+// What SAVE does with a name that holds a picture this run neither loaded nor saved.
+enum class SaveOver { Yes, New, Ask };
+
 struct Settings {
   bool fullScreen = false;             // start full screen (--fullscreen; --windowed sets it back)
   bool noSound = false;                // silent, every timing kept as with sound
@@ -18,7 +21,11 @@ struct Settings {
   bool clickToDrag = false;            // a left click holds the left button until the next one
   bool startBlank = false;             // no recovered picture at start
   bool smoothStrokes = false;          // a jump between two pointer reads is walked along its line
+  bool noHistory = false;              // no history kept or saved beside a picture
   int chordWaitMs = 0;                 // a first button waits this long for the other; 0 waits not
+  bool autoName = false;               // SAVE without a name picks a free one instead of asking
+  SaveOver saveOver = SaveOver::Yes;   // another's picture under the name: replaced, kept, asked
+  bool pictureChooser = false;         // LOAD without a name shows the pictures to pick from
 
   bool operator==(const Settings&) const = default;
 };

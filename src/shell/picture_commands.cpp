@@ -7,9 +7,11 @@
 #include "core/random.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "pictures/history.h"
 #include "pictures/pictures.h"
 #include "shell/layout.h"
 #include "shell/page_roles.h"
+#include "shell/picture_chooser.h"
 #include "shell/picture_settled.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -61,21 +63,23 @@ bool FileStepDone(Step step) {
 
 void SaveCommand() {
   BeginButtonAction(Control::Save);
-  NameIfNone();
+  if (!ChooseSaveName()) return;
   const bool saved = FileStepDone([] {
     // The undo page and the screen both become the picture, which the files are written from.
     display::CopyPage(kPicturePage, kUndoPage);
     display::CopyPage(kUndoPage, kDisplayPage);
-    // All four files are replaced together or not at all.
-    pictures::SavePlanePicture(State().pictureName, pictures::kPictureExtension);
+    // All four files (and the history beside them) are replaced together or not at all.
+    pictures::SavePicture(State().pictureName);
   });
   if (!saved) return;
+  State().ownPictures.insert(State().pictureName);
   PictureSettled(Settled::Kept);
   ReturnToMainScreen();
 }
 
 void LoadCommand() {
   BeginButtonAction(Control::Load);
+  if (State().pictureName.empty() && Chooser().on && ChooseAndLoadPicture()) return;
   NameIfNone();
   LoadPicture(State().pictureName);
 }
@@ -87,9 +91,10 @@ void LoadPicture(core::Text name) {
     // The picture builds up plane by plane on a black screen.
     display::ChooseScreenPages(kDisplayPage, kDisplayPage);
     display::ClearPage();
-    pictures::LoadPlanePicture(State().pictureName, pictures::kPictureExtension);
+    pictures::LoadPicture(State().pictureName);
   });
   if (!loaded) return;
+  State().ownPictures.insert(State().pictureName);
   PutLoadedPicture(Settled::Kept);
 }
 
@@ -108,6 +113,7 @@ void NewCommand() {
   display::CopyPage(kBlankPage, kPicturePage);
   display::CopyPage(kBlankPage, kUndoPage);
   State().pictureName.clear();
+  pictures::PictureHistory().Clear();
   PictureSettled();
   RefreshStatusPanel();
   sound::PlayTune("P5");

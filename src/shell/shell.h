@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "core/text.h"
@@ -21,6 +22,10 @@ inline constexpr int kGlyphSize = 9;  // an 8x8 character and its shadow one pix
 using GlyphTable =
     std::array<std::array<std::array<int16_t, kGlyphSize>, kGlyphSize>, kGlyphSlotCount>;
 
+// What SAVE does with a name that holds a picture this run neither loaded nor saved: saves
+// over it, keeps it and saves under a fresh name, or asks.
+enum class SaveOver { Yes, New, Ask };
+
 struct ShellState {
   int16_t currentColour = 0;    // CurrentColour, 0-15
   int16_t penSize = 0;          // PenSize, 0-5
@@ -28,6 +33,9 @@ struct ShellState {
   core::Text pictureName;       // PictureName, up to seven characters
   GlyphTable glyphTable{};      // GlyphTable, filled once at start-up
   bool quitEndsProgram = true;  // false for a kiosk (--noquit): QUIT goes back to the main screen
+  bool autoName = false;        // SAVE without a name picks a free one (--auto-name)
+  SaveOver saveOver = SaveOver::Yes;
+  std::set<core::Text> ownPictures;  // the names this run loaded or saved
 };
 
 ShellState& State();
@@ -88,6 +96,17 @@ void BeginButtonAction(Control button);
 // Edits PictureName in the name field until Enter with at least one character.
 void EnterPictureName();
 using pictures::kLongestPictureName;
+
+// The name SAVE writes under, in PictureName: asked for (or, with autoName, picked) when
+// empty; then, for a name holding another's picture, what saveOver says. False, after the
+// answer to a failure, when no free name is left.
+bool ChooseSaveName();
+// The first of the names made of a colour and an animal (REDCAT, BLUEDOG, ...) that holds no
+// picture; empty when every one does.
+core::Text FreeAutoName();
+// A name beside `name` that holds no picture: it with a letter from B on (CAT: CATB, CATC),
+// cut to six first; else a free auto name; empty when none is free.
+core::Text FreshNameBeside(const core::Text& name);
 
 void SaveCommand();
 void LoadCommand();

@@ -1,4 +1,5 @@
 // The shell's global state: the settings and the glyph table, one instance for the run.
+#include "shell/picture_chooser.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -8,6 +9,9 @@ ShellState& State() {
   return state;
 }
 
-void Reset() { State() = ShellState{}; }
+void Reset() {
+  State() = ShellState{};
+  Chooser() = ChooserState{};
+}
 
 }  // namespace shell

@@ -15,8 +15,8 @@ if(TARGET quortel-paint)
                      COMMAND controls-sh ${QUORTEL_E2E_CONTROLS}
                      DEPENDS controls-sh VERBATIM)
   add_custom_target(e2e_controls ALL DEPENDS ${QUORTEL_E2E_CONTROLS})
-  foreach(test intro main_screen tools undo commands sound open_picture quick_clicks full_screen
-               full_screen_openbox click_to_drag keyboard chord_wait)
+  foreach(test intro main_screen tools undo commands sound open_picture picture_chooser
+               quick_clicks full_screen full_screen_openbox click_to_drag keyboard chord_wait)
     set(script ${test})
     set(extra)
     if(test STREQUAL sound)

@@ -311,6 +311,8 @@ mkdir -p "$work/started here"
 cd "$work/started here" || fail "cannot enter $work/started here"
 run_launcher "$work/started here/class pictures" --savedir "class pictures"
 cd "$work" || fail "cannot enter $work"
+# A folder per child: %u is the login name, the folder made and prepared on first use.
+run_launcher "$work/class/$(id -un)" --savedir "$work/class/%u"
 mkdir -p "$XDG_CONFIG_DIRS/quortel-paint"
 printf 'savedir = %s\nlock = savedir\n' "$work/locked class" >"$XDG_CONFIG_DIRS/quortel-paint/settings.conf"
 run_launcher "$work/locked class" --savedir="$work/elsewhere"
@@ -331,7 +333,7 @@ wait "$app_pid" 2>/dev/null
 app_pid=
 cd "$work" || fail "cannot enter $work"
 rm "$XDG_CONFIG_DIRS/quortel-paint/settings.conf"
-echo "settings: a wrong option refused, --savedir, a locked savedir, options before a picture"
+echo "settings: a wrong option refused, --savedir, a folder per child, a locked savedir, options before a picture"
 
 # --- The second run in the same folder ------------------------------------------------------
 printf 'ChooseScreenPages 0 0\nDrawLine 10 10 100 80 12 filled\n' >"$work/rose.txt"

@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -412,8 +413,9 @@ TEST_F(FileSetTest, AFileMountedOnPlaneTwo) {
 // A loop of saves of one name killed at random moments, each save's planes telling its number;
 // after each kill the recovery at start leaves the four planes of one save and nothing else.
 // With faults, every other save has a rename that keeps failing, so the loop also dies with
-// records left by failed saves.
-class KilledSavesTest : public PictureDirTest, public testing::WithParamInterface<bool> {
+// records left by failed saves. With a history, each save has a fifth file, of the same save.
+class KilledSavesTest : public PictureDirTest,
+                        public testing::WithParamInterface<std::tuple<bool, bool>> {
  protected:
   static constexpr int kKills = 150;
 
@@ -425,7 +427,13 @@ class KilledSavesTest : public PictureDirTest, public testing::WithParamInterfac
     return plane;
   }
 
-  [[noreturn]] static void SaveForever(uint32_t first, bool faults) {
+  static Bytes History(uint32_t i) {
+    Bytes bytes(300 + i % 200, static_cast<uint8_t>(i));
+    std::memcpy(bytes.data(), &i, sizeof i);
+    return bytes;
+  }
+
+  [[noreturn]] static void SaveForever(uint32_t first, bool faults, bool history) {
     for (uint32_t i = first;; ++i) {
       for (int k = 0; k < 4; ++k) {
         const Bytes plane = Plane(i, k);
@@ -434,33 +442,39 @@ class KilledSavesTest : public PictureDirTest, public testing::WithParamInterfac
       std::optional<ScopedFault> fault;
       if (faults && i % 2 == 0) fault.emplace(kFirstRename + static_cast<int>(i / 2 % 4), true);
       try {
-        SavePlanePicture("CAT", ".GRA");
+        if (history)
+          SavePlanePicture("CAT", ".GRA", FileToSave{"CAT.HST", History(i)});
+        else
+          SavePlanePicture("CAT", ".GRA");
       } catch (const core::Failure&) {
       }
     }
   }
 
   // The number of the save the four planes are from; 0 when there are none, -1 for a mix.
-  static long SaveNumber() {
+  static long SaveNumber(bool history) {
     if (!std::filesystem::exists("CAT0.GRA")) return Entries().empty() ? 0 : -1;
     const Bytes plane0 = LoadPlaneFile("CAT0.GRA");
     uint32_t i = 0;
     std::memcpy(&i, plane0.data(), sizeof i);
     for (int k = 0; k < 4; ++k)
       if (LoadPlaneFile(CatFile(k)) != Plane(i, k)) return -1;
+    if (history && ReadFile("CAT.HST") != History(i)) return -1;
     return i;
   }
 };
 
 TEST_P(KilledSavesTest, EachKillLeavesOneWholeSave) {
-  const bool faults = GetParam();
+  const auto [faults, history] = GetParam();
+  std::set<std::string> whole = kCatFiles;
+  if (history) whole.insert("CAT.HST");
   std::mt19937 random(faults ? 2 : 1);
   int withTemporaries = 0, withRecord = 0;
   long last = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     // Each run's saves are numbered apart from every other run's.
     const pid_t child = ::fork();
-    if (child == 0) SaveForever(static_cast<uint32_t>(kill + 1) << 16, faults);
+    if (child == 0) SaveForever(static_cast<uint32_t>(kill + 1) << 16, faults, history);
     ::usleep(2000 + random() % 20000);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
@@ -471,9 +485,9 @@ TEST_P(KilledSavesTest, EachKillLeavesOneWholeSave) {
       return name[0] == '.' && !name.ends_with(".commit") && !name.starts_with(".quortel-lock");
     });
     RecoverFileSets();
-    const long number = SaveNumber();
+    const long number = SaveNumber(history);
     ASSERT_GE(number, 0) << "kill " << kill << " left a mixed set";
-    EXPECT_EQ(Entries(), number == 0 ? std::set<std::string>{} : kCatFiles) << "kill " << kill;
+    EXPECT_EQ(Entries(), number == 0 ? std::set<std::string>{} : whole) << "kill " << kill;
     // A save that finished is never undone.
     EXPECT_GE(number, last) << "kill " << kill;
     last = number;
@@ -485,6 +499,10 @@ TEST_P(KilledSavesTest, EachKillLeavesOneWholeSave) {
               withRecord);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, KilledSavesTest, testing::Bool(), [](const auto& instance) {
-  return instance.param ? "WithFailingRenames" : "Plain";
-});
+INSTANTIATE_TEST_SUITE_P(Faults, KilledSavesTest,
+                         testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const auto& instance) {
+                           return std::string(std::get<0>(instance.param) ? "WithFailingRenames"
+                                                                          : "Plain") +
+                                  (std::get<1>(instance.param) ? "AndHistory" : "");
+                         });

@@ -53,10 +53,11 @@ inline constexpr int kClickHoldMs = 100;
 inline constexpr int kDragStepMs = 20;
 
 // Writes the four plane files of a picture all in one colour.
-inline void WriteOneColourPicture(const fs::path& folder, std::string_view base, int colour) {
+inline void WriteOneColourPicture(const fs::path& folder, std::string_view base, int colour,
+                                  std::string_view extension = ".ART") {
   for (int k = 0; k < 4; ++k) {
     const std::vector<uint8_t> plane(pictures::kLongestData, (colour >> k) & 1 ? 0xFF : 0x00);
-    const fs::path name = folder / pictures::PlaneFileName(base, k, ".ART");
+    const fs::path name = folder / pictures::PlaneFileName(base, k, extension);
     std::FILE* file = std::fopen(name.c_str(), "wb");
     ASSERT_NE(file, nullptr) << name;
     const std::vector<uint8_t> bytes = pictures::PlaneFileBytes(plane);

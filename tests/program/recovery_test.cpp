@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_contents.h"
 #include "machine/machine.h"
 #include "program/program_driver.h"
 #include "program/recovery_on.h"
@@ -254,6 +255,48 @@ TEST(RecoveryCopyTest, RoundTripsAndRefusesAnyDamage) {
     EXPECT_EQ(program::RecoveryCopyFromBytes(d.bytes), std::nullopt) << d.what;
 }
 
+// The copy carries the picture's history; a history that is damaged or not the picture's own
+// is dropped, not the picture, and a copy of the previous version (none) is still read.
+TEST(RecoveryCopyTest, CarriesTheHistory) {
+  RecoveryCopy copy = DrawnCopy("CAT");
+  RecoveryCopy earlier = copy;
+  earlier.planes[0][10] = 0x00;
+  copy.history.Add(earlier.planes);
+  copy.history.Add(copy.planes);
+  const std::string bytes = program::RecoveryFileBytes(copy);
+  const std::optional<RecoveryCopy> back = program::RecoveryCopyFromBytes(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->history.Steps(), 2u);
+  EXPECT_EQ(*back, copy);
+
+  RecoveryCopy withoutHistory = copy;
+  withoutHistory.history.Clear();
+  std::string damaged = bytes;
+  damaged[damaged.size() - 20] ^= 0x01;
+  RecoveryCopy otherPicture = copy;
+  otherPicture.history.Add(earlier.planes);
+  // The previous version's file: version 1, the planes, their sum, nothing after.
+  std::string previous = bytes.substr(0, 8 + 3 + 7 + 32000);
+  previous[8] = 1;
+  uint64_t sum = 0xcbf29ce484222325;
+  for (const char c : previous) sum = (sum ^ static_cast<uint8_t>(c)) * 0x100000001b3;
+  for (int i = 0; i < 8; ++i) previous += static_cast<char>(sum >> (8 * i));
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a damaged history", damaged},
+      {"another picture's history", program::RecoveryFileBytes(otherPicture)},
+      {"the previous version's copy", previous},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<RecoveryCopy> read = program::RecoveryCopyFromBytes(c.bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, withoutHistory);
+  }
+}
+
 // --- The folder --------------------------------------------------------------------------
 
 TEST(RecoveryFolderTest, MadePrivateAndTheCopyReplacedWhole) {
@@ -363,6 +406,40 @@ TEST(RecoveryRun, AClosedWindowBringsThePictureAndItsNameBack) {
     EXPECT_EQ(program_test::PixelsNotColour(kPicturePage, 15), 0);
     EXPECT_TRUE(shell::State().pictureName.empty());
   }
+}
+
+// The unsaved picture's history comes back with it and goes on into its SAVE.
+TEST(RecoveryRun, TheHistoryComesBackWithThePicture) {
+  const RecoveryOn recovery;
+  {
+    Session s;
+    s.Start();
+    DrawBox(s);
+    s.Drag({150, 100}, {200, 150}).Wait(300);
+    s.RightClick(60, 60).Wait(500);
+    ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver);
+  }
+  Session s;
+  s.Start();
+  s.Click(kFilledBoxButton).Wait(800).Drag({250, 20}, {300, 60}).Wait(300);
+  s.RightClick(60, 60).Wait(500);
+  s.Click(kSaveButton).Wait(500).Type("CAT<Enter>").Wait(2000);
+  ASSERT_EQ(s.Run().end, replay::RunEnd::ScriptOver) << s.Outcome().message;
+  const std::string bytes = FileContents(s.File("CAT.HST"));
+  const std::optional<pictures::History> history = pictures::History::FromFileBytes(
+      {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(history);
+  // Each step one box more: the two of the first run, then the third.
+  std::vector<int> drawn;
+  history->ForEachStep([&](const pictures::Planes& planes) {
+    int count = 0;
+    for (const display::Plane& plane : planes)
+      for (const uint8_t b : plane) count += b != 0xFF;
+    drawn.push_back(count);
+  });
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_LT(drawn[0], drawn[1]);
+  EXPECT_LT(drawn[1], drawn[2]);
 }
 
 TEST(RecoveryRun, NothingIsKeptOfAPictureSavedOrLoadedAsItIs) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,14 @@ TEST_F(OptionsTest, TheCommandLineSetsEachOptionAndTakesOnePicture) {
       {{"--savedir", "pics"}, With([](Settings& s) { s.saveDir = "/work/here/pics"; }), {}},
       // A folder may look like an option: it is the option's value.
       {{"--savedir", "--noquit"}, With([](Settings& s) { s.saveDir = "/work/here/--noquit"; }), {}},
+      {{"--auto-name", "--save-over", "new"},
+       With([](Settings& s) {
+         s.autoName = true;
+         s.saveOver = settings::SaveOver::New;
+       }),
+       {}},
+      {{"--save-over=ask"}, With([](Settings& s) { s.saveOver = settings::SaveOver::Ask; }), {}},
+      {{"--save-over=ask", "--save-over=yes"}, {}, {}},
       {{"CAT0.GRA"}, {}, "CAT0.GRA"},
       {{"--noquit", "CAT0.GRA", "--grab"},
        With([](Settings& s) { s.noQuit = s.grab = true; }),
@@ -116,6 +125,10 @@ TEST_F(OptionsTest, AWrongCommandLineIsNamedInOneLine) {
        "option '--chord-wait': '-1' is not a number of milliseconds from 0 to 1000"},
       {{"--chord-wait="},
        "option '--chord-wait': '' is not a number of milliseconds from 0 to 1000"},
+      {{"--save-over"}, "option '--save-over' needs a value (RULE)"},
+      {{"--save-over=no"}, "option '--save-over': 'no' is not yes, new or ask"},
+      {{"--save-over=ASK"}, "option '--save-over': 'ASK' is not yes, new or ask"},
+      {{"--auto-name=yes"}, "option '--auto-name' takes no value"},
       {{"--savedir="}, "option '--savedir': an empty folder name"},
       {{"--savedir", "a\nb"}, "option '--savedir': 'a\\x0ab' has a control character"},
       {{"--default-savedir"}, "option '--default-savedir' needs a value (DIR)"},
@@ -215,6 +228,10 @@ TEST_F(OptionsTest, TheCommandLineWinsOverTheUsersFileWhichWinsOverTheSystems) {
        })},
       {"no newline at the end", "", "", "noquit = yes", {}, With([](Settings& s) {
          s.noQuit = true;
+       })},
+      {"a class's naming", "", "auto-name = yes\nsave-over = ask\n", "", {}, With([](Settings& s) {
+         s.autoName = true;
+         s.saveOver = settings::SaveOver::Ask;
        })},
   };
   for (const FileCase& c : cases) {
@@ -402,6 +419,91 @@ TEST_F(OptionsTest, TheLauncherIsToldWhichFolderToPrepare) {
   const Request given = Read({"--default-savedir", "/home/child/Pictures/Quortel Paint"});
   EXPECT_EQ(given.defaultSaveDir, "/home/child/Pictures/Quortel Paint");
   EXPECT_EQ(given.settings.saveDir, "/srv/class");
+}
+
+TEST_F(OptionsTest, ALoginNameGoesIntoThePicturesFolderAsOnePartOfIt) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string systemFile;
+    std::string folder, own;  // the folder and the part of it that must be the child's
+  };
+  environment.loginName = "bob";
+  const Case cases[] = {
+      {{"--savedir=/srv/class/%u"}, "", "/srv/class/bob", "/srv/class/bob"},
+      {{}, "savedir = /srv/class/%u\n", "/srv/class/bob", "/srv/class/bob"},
+      {{"--savedir=%u"}, "", "/work/here/bob", "/work/here/bob"},
+      {{"--savedir=/srv/%u/pictures"}, "", "/srv/bob/pictures", "/srv/bob"},
+      {{"--savedir=/srv/p-%u-x/%u.art/in"}, "", "/srv/p-bob-x/bob.art/in", "/srv/p-bob-x/bob.art"},
+      // Only %u is a mark; any other % is the folder's own.
+      {{"--savedir=/srv/100%/%d"}, "", "/srv/100%/%d", ""},
+      {{"--savedir=/srv/class"}, "", "/srv/class", ""},
+  };
+  for (const Case& c : cases) {
+    Write("sysA", c.systemFile);
+    const Request request = Read(c.args);
+    const std::string shown = testing::PrintToString(c.args) + c.systemFile;
+    EXPECT_EQ(request.kind, Request::Kind::Run) << shown << ": " << request.error;
+    EXPECT_EQ(request.settings.saveDir, c.folder) << shown;
+    EXPECT_EQ(request.ownFolder, c.own) << shown;
+  }
+  // The launcher is told the child's folder, and prepares that one.
+  EXPECT_EQ(settings::SaveDirAnswer(Read({"--print-savedir", "--savedir=/srv/class/%u"})),
+            "savedir=/srv/class/bob\n");
+  // Without %u the login name plays no part, whatever it is.
+  environment.loginName = "a/b";
+  EXPECT_EQ(Read({"--savedir=/srv/class"}).kind, Request::Kind::Run);
+}
+
+TEST_F(OptionsTest, ALoginNameThatCouldLeadElsewhereIsRefused) {
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {"", "the login name '' cannot name a folder"},
+      {".", "the login name '.' cannot name a folder"},
+      {"..", "the login name '..' cannot name a folder"},
+      {"a..b", "the login name 'a..b' cannot name a folder"},
+      {"../bob", "the login name '../bob' cannot name a folder"},
+      {"a/b", "the login name 'a/b' cannot name a folder"},
+      {"bob\n", "the login name 'bob\\x0a' cannot name a folder"},
+      {std::nullopt, "there is no login name for this user"},
+  };
+  for (const auto& [name, why] : cases) {
+    environment.loginName = name;
+    const Request request = Read({"--print-savedir", "--savedir", "/srv/class/%u"});
+    EXPECT_EQ(request.kind, Request::Kind::Refused) << why;
+    EXPECT_EQ(request.error, "the pictures folder '/srv/class/%u': " + why);
+    // Nor does the launcher get a folder to make.
+    EXPECT_EQ(settings::SaveDirAnswer(request), "");
+  }
+}
+
+TEST_F(OptionsTest, TheChildsFolderIsMadeOnFirstUseAndMustBeTheirs) {
+  const ScopedCurrentFolder stay(folder_.Path());
+  environment.loginName = "bob";
+  const fs::path classFolder = folder_ / "class";
+  Request request = Read({"--savedir", (classFolder / "%u").string()});
+  std::string why;
+  ASSERT_TRUE(settings::EnterPicturesFolder(request, why)) << why;
+  EXPECT_EQ(fs::current_path(), classFolder / "bob");
+  // A second start goes into the same folder.
+  ASSERT_TRUE(settings::EnterPicturesFolder(request, why)) << why;
+  EXPECT_EQ(fs::current_path(), classFolder / "bob");
+  // Another child's folder (or link) put where this child's goes is refused; root only can make
+  // one that is another user's.
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's folder needs root";
+  for (const char* kind : {"folder", "link"}) {
+    const fs::path ann = classFolder / "ann";
+    fs::remove_all(ann);
+    if (std::string(kind) == "folder") {
+      fs::create_directory(ann);
+    } else {
+      fs::create_directory_symlink(classFolder / "bob", ann);
+    }
+    ASSERT_EQ(::lchown(ann.c_str(), 65534, 65534), 0);
+    environment.loginName = "ann";
+    Request other = Read({"--savedir", (classFolder / "%u").string()});
+    EXPECT_FALSE(settings::EnterPicturesFolder(other, why)) << kind;
+    EXPECT_EQ(why, ann.string() + ": made by another user: not used") << kind;
+    EXPECT_EQ(fs::current_path(), classFolder / "bob") << kind;
+  }
 }
 
 TEST(SettingOptions, TakesTheSettingsOptionsOnly) {

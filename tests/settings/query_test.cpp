@@ -26,6 +26,9 @@ TEST(ReadQuery, TakesTheCommandLinesOptionsAndLeavesOutWhatIsWrong) {
   Settings smoothSilent;
   smoothSilent.smoothStrokes = true;
   smoothSilent.noSound = true;
+  Settings named;
+  named.autoName = true;
+  named.saveOver = settings::SaveOver::Ask;
   const Case cases[] = {
       {"", {}, {}},
       {"?", {}, {}},
@@ -33,6 +36,10 @@ TEST(ReadQuery, TakesTheCommandLinesOptionsAndLeavesOutWhatIsWrong) {
       // Empty parts, and a percent-encoded name.
       {"?&click%2Dto%2Ddrag&", drag, {}},
       {"?smooth-strokes&nosound", smoothSilent, {}},
+      {"?auto-name&save-over=ask", named, {}},
+      {"?save-over=over&click-to-drag",
+       drag,
+       {"option '--save-over': 'over' is not yes, new or ask (in the address): ignored"}},
       {"?chord-wait=2000&click-to-drag",
        drag,
        {"option '--chord-wait': '2000' is not a number of milliseconds from 0 to 1000 (in the "

@@ -8,12 +8,14 @@
 #include <csignal>
 #include <filesystem>
 
+#include "pictures/history.h"
 #include "pictures/pictures.h"
 #include "running_shell_fixture.h"
 
 namespace {
 
-const std::set<std::string> kCatFiles{"CAT0.GRA", "CAT1.GRA", "CAT2.GRA", "CAT3.GRA"};
+// The four plane files and the picture's history beside them.
+const std::set<std::string> kCatFiles{"CAT0.GRA", "CAT1.GRA", "CAT2.GRA", "CAT3.GRA", "CAT.HST"};
 std::string CatFile(int k) { return "CAT" + std::to_string(k) + ".GRA"; }
 
 // The ten pitches of RandomBeeps from a generator state, worked out in whole numbers.
@@ -61,6 +63,11 @@ TEST_F(PictureCommandTest, SaveWritesFourPlaneFilesOfThePicture) {
     EXPECT_EQ(file.size(), 8007u);
     EXPECT_EQ(file, PlaneFile(8000, PlaneOf(5, k))) << "plane " << k;
   }
+  pictures::Planes planes;
+  for (int k = 0; k < 4; ++k) planes[k] = display::ReadPagePlane(5, k);
+  const std::optional<pictures::History> history = pictures::ReadHistory("CAT", planes);
+  ASSERT_TRUE(history) << "no history of the picture saved";
+  EXPECT_EQ(history->Newest(), planes);
   EXPECT_TRUE(PageData(5) == picture);
   EXPECT_TRUE(PageData(6) == picture);  // an undo right after changes nothing
   ExpectBackOnTheMainScreen(mainScreen);
@@ -129,6 +136,7 @@ class FailedSaveCommandTest : public PictureCommandTest {
     RandomPicture(5, 1);
     shell::SaveCommand();
     for (int k = 0; k < 4; ++k) old_[k] = ReadFile(CatFile(k));
+    oldHistory_ = ReadFile("CAT.HST");
     RunOutSound();
     host->ClearSoundLog();
     RandomPicture(5, 2);
@@ -179,10 +187,12 @@ class FailedSaveCommandTest : public PictureCommandTest {
     ::chmod(".", 0700);
     EXPECT_EQ(Entries(), kCatFiles);  // no temporaries left behind
     for (int k = 0; k < 4; ++k) EXPECT_EQ(ReadFile(CatFile(k)), old_[k]) << "plane " << k;
+    EXPECT_EQ(ReadFile("CAT.HST"), oldHistory_);
   }
 
  private:
   Bytes old_[4];
+  Bytes oldHistory_;
 };
 
 TEST_F(FailedSaveCommandTest, OntoAFullDisk) {

@@ -25,6 +25,7 @@
 //   tab NAME | close-tab NAME        actions go to tab NAME of the same browser from now on
 //                                    (the first is "main"; a new one opens the web app); a
 //                                    tab not in use closed
+//   timelapse FILE                   the "Time-lapse" GIF saved as FILE; gives its name
 //   choose FILE | drop FILE          FILE opened through the file picker, or dropped
 //   text PART                        the text shown in a part ("" when it is hidden)
 //   files DIR                        the files in the web app's IndexedDB written into DIR
@@ -113,6 +114,7 @@ const actions = {
   'notice-download': (file) => web.download(file, parts.noticeDownload),
   tab: (name) => web.useTab(name),
   'close-tab': (name) => web.closeTab(name),
+  timelapse: (file) => web.download(file, parts.timelapseButton),
   choose: (file) => web.chooseFile(file),
   drop: (file) => web.dropFile(file),
   text: async (name) => JSON.stringify(await web.text(part(name))),
@@ -126,7 +128,7 @@ const actions = {
   worker: () => web.page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
 };
 
-const takesRest = new Set(['type', 'insert', 'shot', 'download', 'notice-download', 'choose', 'drop', 'files', 'old-files']);
+const takesRest = new Set(['type', 'insert', 'shot', 'download', 'notice-download', 'timelapse', 'choose', 'drop', 'files', 'old-files']);
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {
   const [, name, rest] = line.match(/^\s*(\S*)\s?(.*)$/);

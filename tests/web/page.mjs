@@ -16,6 +16,7 @@ export const parts = {
   keyboardButton: '#keyboard-button',
   fullscreenButton: '#fullscreen-button',
   downloadButton: '#download-button',
+  timelapseButton: '#timelapse-button',
   openButton: '#open-button',
   message: '#share-message',
   notice: '#notice-text',

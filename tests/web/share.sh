@@ -47,6 +47,17 @@ check_download() {
   echo "the download $web_reply ($size) has quortel-export's pixels"
 }
 
+# The time-lapse of the opened picture: its last frame is the downloaded PNG.
+check_timelapse() {
+  web timelapse "$work/timelapse.gif"
+  [ "$web_reply" = picture.gif ] || fail "the time-lapse is named $web_reply"
+  convert "$work/timelapse.gif" -coalesce -delete 0--2 "$work/timelapse-last.png" ||
+    fail "the time-lapse is not a GIF"
+  [ "$(pixels "$work/timelapse-last.png")" = "$(pixels "$work/downloaded.png")" ] ||
+    fail "the time-lapse's last frame differs from the downloaded PNG"
+  echo "the time-lapse's last frame is the downloaded PNG"
+}
+
 # The canvas with the crosshair in the corner, and back.
 canvas() {
   click "${LINE[@]}"
@@ -83,7 +94,7 @@ scenario() {
   canvas blank
   open_photo choose photo.png
   canvas opened
-  [ $play_mode = web ] && check_download
+  [ $play_mode = web ] && check_download && check_timelapse
   click "${NEW[@]}" 2500
   open_photo drop photo.bmp
   canvas opened_again

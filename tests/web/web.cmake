@@ -5,7 +5,8 @@ if(TARGET compare-screenshot)
   set(QUORTEL_WEB_SITE ${PROJECT_SOURCE_DIR}/build/web/site CACHE PATH
       "The built web site the browser tests open")
   set(web_tests intro draw draw_tablet pictures share storage_refused storage_full keep
-      undo_stroke undo_chord tabs_saves tabs_unsaved notice_full notice_address upgrade)
+      undo_stroke undo_chord naming chooser tabs_saves tabs_unsaved notice_full notice_address
+      upgrade)
   foreach(test ${web_tests})
     set(script ${test})
     set(extra)
