@@ -19,7 +19,7 @@ endfunction()
 quortel_layer(app FOLDERS app
               USES exchange_png machine machine_sdl printing program settings shell)
 quortel_layer(app_web FOLDERS app/web
-              USES app exchange machine machine_web program settings shell)
+              USES app exchange machine machine_web pictures program settings shell)
 quortel_layer(cli FOLDERS cli
               USES arguments core display draw_script exchange exchange_book exchange_png
                    machine_headless pictures printing program replay settings sound)

@@ -36,24 +36,23 @@ function(quortel_web_page)
   set_target_properties(quortel-paint PROPERTIES SUFFIX .js)
   target_link_options(quortel-paint PRIVATE
     # The loops block; they yield to the browser at one place, the pacing wait. A SAVE's
-    # flush waits for IndexedDB the same way.
-    -sASYNCIFY "-sASYNCIFY_IMPORTS=['quortel_page_wait','fd_sync']"
+    # keeping and the unsaved picture's flush wait for IndexedDB the same way.
+    -sASYNCIFY "-sASYNCIFY_IMPORTS=['quortel_page_wait','fd_sync','quortel_page_keep_files']"
     # Room for the deepest wait's frames: a SAVE's flush under the commands and the shell.
     -sASYNCIFY_STACK_SIZE=32768
     -sALLOW_MEMORY_GROWTH=1
     # node only for the smoke run.
     -sENVIRONMENT=web,node
-    -lidbfs.js
     --js-library ${web}/library.js
     --pre-js ${web}/page.js
+    "SHELL:--pre-js ${web}/storage.js"
     "SHELL:--pre-js ${web}/sharing.js"
     "SHELL:--pre-js ${web}/timelapse.js"
     "SHELL:--pre-js ${web}/print.js"
     "SHELL:--embed-file ${QUORTEL_HOST_BUILD}/pictures@/intro")
   set_property(TARGET quortel-paint APPEND PROPERTY LINK_DEPENDS
-               ${web}/library.js ${web}/page.js ${web}/sharing.js ${web}/timelapse.js
-               ${web}/print.js
-               ${QUORTEL_HOST_BUILD}/pictures/MORVIX0.ART)
+               ${web}/library.js ${web}/page.js ${web}/storage.js ${web}/sharing.js
+               ${web}/timelapse.js ${web}/print.js ${QUORTEL_HOST_BUILD}/pictures/MORVIX0.ART)
 
   # The icon, drawn from the program's own art by the native quortel-draw.
   set(icons)

@@ -7,9 +7,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // A flush of a file in the pictures folder returns once IndexedDB holds the folder, and
-  // fails when IndexedDB refuses it: this emscripten's own reports success either way.
-  fd_sync__deps: ['$Asyncify', '$SYSCALLS'],
+  // A flush of the unsaved picture's folder returns once IndexedDB holds its copy, and fails
+  // when IndexedDB refuses it; other flushes have nothing to do (the pictures are kept whole
+  // by quortel_page_keep_files).
+  fd_sync__deps: ['$Asyncify', '$SYSCALLS', '$FS'],
   fd_sync__sig: 'ii',
   fd_sync: function (fd) {
     var stream;
@@ -18,20 +19,25 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return {{{ cDefine('EBADF') }}};
     }
+    if (FS.getPath(stream.node) !== QuortelStorage.unsavedFolder) return 0;
     return Asyncify.handleSleep(function (wakeUp) {
-      var mount = stream.node.mount;
-      if (!mount.type.syncfs) {
-        wakeUp(0);
-        return;
-      }
-      mount.type.syncfs(mount, false, function (error) {
-        if (!error) {
-          wakeUp(0);
-        } else if (error.name === 'QuotaExceededError') {
-          wakeUp({{{ cDefine('ENOSPC') }}});
-        } else {
-          wakeUp({{{ cDefine('EIO') }}});
-        }
+      QuortelStorage.keepUnsaved().then(function (error) {
+        wakeUp(error === 'full' ? {{{ cDefine('ENOSPC') }}} : error ? {{{ cDefine('EIO') }}} : 0);
+      });
+    });
+  },
+
+  quortel_page_keep_files__deps: ['$Asyncify'],
+  quortel_page_keep_files: function (count, names, bytes, sizes) {
+    const files = [];
+    for (let i = 0; i < count; i++) {
+      const at = HEAPU32[(bytes >> 2) + i];
+      files.push({name: UTF8ToString(HEAPU32[(names >> 2) + i]),
+                  contents: HEAPU8.slice(at, at + HEAP32[(sizes >> 2) + i])});
+    }
+    return Asyncify.handleSleep(function (wakeUp) {
+      QuortelStorage.keepPictures(files).then(function (error) {
+        wakeUp(error === 'full' ? {{{ cDefine('ENOSPC') }}} : error ? {{{ cDefine('EIO') }}} : 0);
       });
     });
   },
@@ -52,7 +58,11 @@ mergeInto(LibraryManager.library, {
     return lengthBytesUTF8(query);
   },
 
-  quortel_page_warn: function (message) { console.warn('quortel-paint: ' + UTF8ToString(message)); },
+  quortel_page_warn: function (message) {
+    const text = UTF8ToString(message);
+    console.warn('quortel-paint: ' + text);
+    QuortelStorage.noticeSetting(text);
+  },
 
   quortel_page_canvas_size: function (width, height) {
     HEAP32[width >> 2] = QuortelPage.canvasWidth;

@@ -1,6 +1,6 @@
 // The browser's side of the program: the canvas and its size, pointer, finger and key events in one
-// queue, the margin's buttons, the sound's AudioContext and the pictures folder kept in
-// IndexedDB. The program reaches all of it through library.js. Under node (the smoke run) there
+// queue, the margin's buttons and the sound's AudioContext (the pictures: storage.js). The
+// program reaches all of it through library.js. Under node (the smoke run) there
 // is no document: the canvas is a buffer and events are pushed by the caller.
 
 var QuortelPage = (function () {
@@ -15,7 +15,7 @@ var QuortelPage = (function () {
     canvasWidth: 640,
     canvasHeight: 480,
     pixels: null,     // under node: the canvas's last pixels, RGBA
-    storageRefused: false,
+    storageRefused: false,  // no IndexedDB to keep the pictures in (storage.js)
     audio: null,
   };
 
@@ -459,89 +459,6 @@ var QuortelPage = (function () {
     c.resume().catch(function () {}).then(function () { sound.resuming = false; });
   };
 
-  // --- The pictures folder ----------------------------------------------------------------------
-  // Saved pictures live in /pictures, kept in IndexedDB: a flushed file is stored before the
-  // flush returns (fsync syncs the folder). The intro pictures are the build's own, in /intro;
-  // the folder shows them through links, and links are never stored.
-  function keepLinksOut() {
-    const getLocalSet = IDBFS.getLocalSet;
-    IDBFS.getLocalSet = function (mount, callback) {
-      getLocalSet(mount, function (error, set) {
-        if (!error) {
-          for (const path of Object.keys(set.entries)) {
-            if (FS.isLink(FS.lstat(path).mode)) delete set.entries[path];
-          }
-        }
-        callback(error, set);
-      });
-    };
-  }
-
-  // A commit the browser refuses (a full disk: QuotaExceededError) only aborts the
-  // transaction, which this emscripten's IDBFS never listens for: the flush waited for ever.
-  function hearAborts() {
-    const reconcile = IDBFS.reconcile;
-    IDBFS.reconcile = function (src, dst, callback) {
-      const db = src.type === 'remote' ? src.db : dst.db;
-      let answered = false;
-      const answer = function (error) {
-        if (answered) return;
-        answered = true;
-        callback(error);
-      };
-      db.transaction = function () {
-        const transaction = IDBDatabase.prototype.transaction.apply(db, arguments);
-        transaction.addEventListener('abort', function () {
-          answer(transaction.error || new DOMException('The write was aborted', 'AbortError'));
-        });
-        return transaction;
-      };
-      try {
-        reconcile(src, dst, answer);
-      } finally {
-        delete db.transaction;
-      }
-    };
-  }
-
-  function linkIntroPictures() {
-    for (const name of FS.readdir('/intro')) {
-      if (name === '.' || name === '..') continue;
-      const path = '/pictures/' + name;
-      try {
-        FS.unlink(path);
-      } catch (e) {}
-      FS.symlink('/intro/' + name, path);
-    }
-  }
-
-  function mountPictures() {
-    FS.mkdir('/pictures');
-    keepLinksOut();
-    hearAborts();
-    // Without IndexedDB at all (node) the folder lasts as long as the run.
-    const kept = typeof indexedDB !== 'undefined';
-    if (!kept) page.storageRefused = true;
-    FS.mount(kept ? IDBFS : MEMFS, {}, '/pictures');
-    // The unsaved picture kept for the next visit: its own database, out of LOAD's folder.
-    FS.mkdir('/unsaved');
-    FS.mount(kept ? IDBFS : MEMFS, {}, '/unsaved');
-    addRunDependency('pictures');
-    FS.syncfs(true, function (error) {
-      // Without storage the program still runs; a SAVE then fails with its two beeps. The
-      // rest waits for the start-up to finish even where the sync answered at once.
-      if (error) page.storageRefused = true;
-      setTimeout(function () {
-        linkIntroPictures();
-        FS.chdir('/pictures');
-        removeRunDependency('pictures');
-      }, 0);
-    });
-    if (typeof navigator !== 'undefined' && navigator.storage && navigator.storage.persist) {
-      navigator.storage.persist().catch(function () {});
-    }
-  }
-
   // --- Start and end ----------------------------------------------------------------------------
   function setState(state) {
     page.state = state;
@@ -591,6 +508,5 @@ var QuortelPage = (function () {
   }
 
   Module['quortelPage'] = page;
-  Module.preRun = (Module.preRun || []).concat([mountPictures]);
   return page;
 })();

@@ -78,6 +78,8 @@ var QuortelSharing = (function () {
     });
   }
 
+  sharing.download = download;
+
   // Whether an opened image still waits for the program to put it in place.
   sharing.imageWaiting = function () {
     return running() && Module['_quortel_share_image_waiting']() !== 0;

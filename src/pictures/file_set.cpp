@@ -43,6 +43,11 @@ std::function<int(FileSetStep)>& Fault() {
   return fault;
 }
 
+std::function<int(std::span<const FileToSave>)>& Keeper() {
+  static std::function<int(std::span<const FileToSave>)> keeper;
+  return keeper;
+}
+
 // Runs a step unless a test makes it fail; false with errno set when it failed.
 template <typename Op>
 bool Step(FileSetStep step, Op op) {
@@ -599,6 +604,8 @@ void SaveFileSet(std::span<const FileToSave> files) {
     } catch (const core::Failure&) {
       MoveIn(renamed);  // one more go, for a step that failed once
     }
+    if (Keeper())
+      if (const int error = Keeper()(files)) FailFileError(error, FileStep::Write);
   } catch (const core::Failure&) {
     // The save fails, so the old set comes back; where even that fails, the next start or
     // LOAD of the name puts it back, and the record keeps LOAD from reading a mix till then.
@@ -626,5 +633,9 @@ void RecoverFileSets() {
 }
 
 void SetFileSetFault(std::function<int(FileSetStep)> fault) { Fault() = std::move(fault); }
+
+void SetFileSetKeeper(std::function<int(std::span<const FileToSave>)> keeper) {
+  Keeper() = std::move(keeper);
+}
 
 }  // namespace pictures

@@ -88,6 +88,11 @@ void RecoverFileSet(std::span<const std::string> names);
 // cannot be settled is left for its next SAVE or LOAD.
 void RecoverFileSets();
 
+// Where the folder is only a copy of storage kept elsewhere (the web app's browser storage): a
+// set in place is handed to the keeper before the save finishes; a non-zero error number from
+// it fails the save with that error, and the old set comes back. An empty function: none.
+void SetFileSetKeeper(std::function<int(std::span<const FileToSave>)> keeper);
+
 // For tests: asked before each step of a set save or recovery (Restore: an old file put back);
 // a non-zero error number makes that step fail with it. An empty function ends the faults.
 enum class FileSetStep { Write, Record, Rename, Restore };

@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "picture_dir_fixture.h"
 #include "pictures/pictures.h"
@@ -283,6 +285,38 @@ TEST_F(FileSetTest, AFailingSaveLeavesTheOldPicture) {
       EXPECT_EQ(Picture(), saved ? "new" : "old");
       EXPECT_EQ(Entries(), kCatFiles);
     }
+  }
+}
+
+// A keeper elsewhere (browser storage) gets the whole new set while it is in place; when it
+// refuses, the save fails as a full disk and the old picture is back.
+TEST_F(FileSetTest, AKeeperGetsTheWholeSetOrTheSaveFails) {
+  for (const int refusal : {0, ENOSPC, EIO}) {
+    SCOPED_TRACE(refusal);
+    Restart();
+    std::vector<std::pair<std::string, Bytes>> kept;
+    std::string seen;
+    SetFileSetKeeper([&](std::span<const FileToSave> files) {
+      for (const FileToSave& file : files) {
+        kept.emplace_back(file.name, Bytes(file.bytes.begin(), file.bytes.end()));
+        seen += ReadFile(file.name) == kept.back().second ? "" : " " + file.name;
+      }
+      return refusal;
+    });
+    if (refusal == 0) {
+      SavePlanePicture("CAT", ".GRA");
+    } else {
+      ExpectFailure(core::kDiskFull, [] { SavePlanePicture("CAT", ".GRA"); });
+    }
+    SetFileSetKeeper({});
+    ASSERT_EQ(kept.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(kept[k].first, CatFile(k));
+      EXPECT_EQ(kept[k].second, new_[k]);
+    }
+    EXPECT_EQ(seen, "") << "not in place when kept";
+    EXPECT_EQ(Picture(), refusal == 0 ? "new" : "old");
+    EXPECT_EQ(Entries(), kCatFiles);
   }
 }
 

@@ -21,11 +21,16 @@
 //   press PART | tap PART [MS]       a click, or a finger held MS ms (100), on one of the
 //                                    web app's parts (right-button, keyboard-button ...)
 //   download FILE                    the "Download PNG" file saved as FILE; gives its name
+//   notice-download FILE             the same from the notice's Download button
+//   tab NAME | close-tab NAME        actions go to tab NAME of the same browser from now on
+//                                    (the first is "main"; a new one opens the web app); a
+//                                    tab not in use closed
 //   timelapse FILE                   the "Time-lapse" GIF saved as FILE; gives its name
 //   print FILE                       what the print button prints, as a PDF at FILE
 //   choose FILE | drop FILE          FILE opened through the file picker, or dropped
 //   text PART                        the text shown in a part ("" when it is hidden)
 //   files DIR                        the files in the web app's IndexedDB written into DIR
+//   old-files DIR                    the files in DIR put where the previous version kept them
 //   tones                            the tones played since the last call: HZ:MS ...
 //   errors                           the web app's uncaught errors so far
 //   worker                           whether a service worker serves the web app: yes or no
@@ -111,19 +116,27 @@ const actions = {
   press: (name) => web.click(part(name)),
   tap: (name, ms) => web.tap(part(name), ms === undefined ? 100 : number(ms)),
   download: (file) => web.download(file),
+  'notice-download': (file) => web.download(file, parts.noticeDownload),
+  tab: (name) => web.useTab(name),
+  'close-tab': (name) => web.closeTab(name),
   timelapse: (file) => web.download(file, parts.timelapseButton),
   print: (file) => web.printPdf(file),
   choose: (file) => web.chooseFile(file),
   drop: (file) => web.dropFile(file),
   text: async (name) => JSON.stringify(await web.text(part(name))),
   files: async (dir) => writeFiles(dir, await web.storedFiles()),
+  'old-files': async (dir) => {
+    const names = (await fs.readdir(dir)).filter((name) => safeName.test(name));
+    await web.putOldFiles(await Promise.all(names.map(async (name) => ({ name, bytes: await fs.readFile(path.join(dir, name)) }))));
+  },
   tones: async () => (await web.tones()).map((t) => `${t.hz}:${t.ms}`).join(' '),
   errors: () => JSON.stringify(web.errors),
   worker: () => web.page.evaluate(() => (navigator.serviceWorker.controller ? 'yes' : 'no')),
 };
 
 const takesRest = new Set([
-  'type', 'insert', 'shot', 'download', 'timelapse', 'print', 'choose', 'drop', 'files',
+  'type', 'insert', 'shot', 'download', 'notice-download', 'timelapse', 'print', 'choose', 'drop',
+  'files', 'old-files',
 ]);
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {

@@ -20,6 +20,8 @@ export const parts = {
   openButton: '#open-button',
   printButton: '#print-button',
   message: '#share-message',
+  notice: '#notice-text',
+  noticeDownload: '#notice-download',
 };
 
 const types = {
@@ -136,16 +138,45 @@ export class WebPage {
       this.context = await this.browser.newContext(contextOptions);
     }
     await this.context.addInitScript(initScript, { storage: storage || null });
-    this.page = this.context.pages()[0] || (await this.context.newPage());
+    this.tabs = {};
+    this.tabName = 'main';
+    await this.watchPage(this.context.pages()[0] || (await this.context.newPage()));
+    // A full disk, as the browser's own quota gives it: room for the empty database only.
+    if (storage === 'full') {
+      await this.cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(this.server.url).origin, quotaSize: 16384 });
+    }
+  }
+
+  // The page the actions after this go to.
+  async watchPage(page) {
+    this.page = page;
     // A part that never shows fails the action instead of holding the test up.
     this.page.setDefaultTimeout(15000);
     this.page.on('pageerror', (error) => this.errors.push(String(error)));
     this.cdp = await this.context.newCDPSession(this.page);
     this.fingers = [];
-    // A full disk, as the browser's own quota gives it: room for the empty database only.
-    if (storage === 'full') {
-      await this.cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(this.server.url).origin, quotaSize: 16384 });
+  }
+
+  // The tab NAME of the same browser (its storage the first tab's, "main"), opened with the
+  // web app when it is new, brought to the front; the actions after this go to it.
+  async useTab(name) {
+    this.tabs[this.tabName] = { page: this.page, cdp: this.cdp, fingers: this.fingers };
+    this.tabName = name;
+    const tab = this.tabs[name];
+    if (tab) {
+      Object.assign(this, tab);
+      await this.page.bringToFront();
+      return;
     }
+    await this.watchPage(await this.context.newPage());
+    await this.open();
+  }
+
+  // The tab NAME closed, as its window's close button does; another tab must be in use.
+  async closeTab(name) {
+    if (name === this.tabName || !this.tabs[name]) throw new Error(`no other tab ${name}`);
+    await this.tabs[name].page.close();
+    delete this.tabs[name];
   }
 
   // The browser closed and started again on its profile; the web app opened afresh.
@@ -319,6 +350,35 @@ export class WebPage {
     return (await element.count()) > 0 && (await element.isVisible()) ? (await element.innerText()).trim() : '';
   }
 
+  // Files [{ name, bytes }] put where the web app kept them before each picture was stored on
+  // its own: emscripten's IDBFS databases "/pictures", and "/unsaved" for unsaved-picture.
+  async putOldFiles(files) {
+    await this.page.evaluate(async (files) => {
+      const request = (r) => new Promise((resolve, reject) => {
+        r.onsuccess = () => resolve(r.result);
+        r.onerror = () => reject(r.error);
+      });
+      for (const folder of ['/pictures', '/unsaved']) {
+        const opening = indexedDB.open(folder, 21);
+        opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+        const db = await request(opening);
+        const transaction = db.transaction('FILE_DATA', 'readwrite');
+        const objects = transaction.objectStore('FILE_DATA');
+        objects.put({ timestamp: new Date(), mode: 0o40755 }, folder);
+        for (const { name, bytes } of files) {
+          if ((name === 'unsaved-picture') !== (folder === '/unsaved')) continue;
+          const contents = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+          objects.put({ timestamp: new Date(), mode: 0o100644, contents }, `${folder}/${name}`);
+        }
+        await new Promise((resolve, reject) => {
+          transaction.oncomplete = resolve;
+          transaction.onabort = () => reject(transaction.error);
+        });
+        db.close();
+      }
+    }, files.map(({ name, bytes }) => ({ name, bytes: bytes.toString('base64') })));
+  }
+
   // Every file kept in the web app's IndexedDB databases: [{ name, bytes }], NAME the last part
   // of its key.
   async storedFiles() {
@@ -334,7 +394,7 @@ export class WebPage {
           const objects = db.transaction(store).objectStore(store);
           const [keys, values] = await Promise.all([request(objects.getAllKeys()), request(objects.getAll())]);
           keys.forEach((key, i) => {
-            // IDBFS keeps a file's bytes as a typed array (of the heap's type).
+            // A file's bytes are a typed array in its record's contents.
             const contents = values[i] && values[i].contents;
             if (typeof key === 'string' && ArrayBuffer.isView(contents)) {
               const bytes = new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength);

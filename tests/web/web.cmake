@@ -6,8 +6,9 @@ if(TARGET compare-screenshot)
   set(QUORTEL_WEB_SITE ${PROJECT_SOURCE_DIR}/build/web/site CACHE PATH
       "The built web site the browser tests open")
   set(web_tests intro draw draw_tablet pictures share storage_refused storage_full keep
-      undo_stroke undo_chord naming chooser print firefox_intro firefox_draw firefox_draw_tablet
-      firefox_pictures firefox_keep firefox_undo_stroke firefox_undo_chord firefox_print)
+      undo_stroke undo_chord naming chooser tabs_saves tabs_unsaved notice_full notice_address
+      upgrade print firefox_intro firefox_draw firefox_draw_tablet firefox_pictures firefox_keep
+      firefox_undo_stroke firefox_undo_chord firefox_print)
   foreach(test ${web_tests})
     set(browser chromium)
     set(name ${test})
@@ -25,7 +26,7 @@ if(TARGET compare-screenshot)
       # Upright, the buttons below the picture, two device pixels to a CSS pixel.
       set(script draw)
       set(extra --viewport 768x1024 --scale 2)
-    elseif(name MATCHES "^(storage|undo)_(.*)")
+    elseif(name MATCHES "^(storage|undo|tabs|notice)_(.*)")
       set(script ${CMAKE_MATCH_1})
       set(extra ${CMAKE_MATCH_2})
     endif()

@@ -36,8 +36,14 @@ void quortel_page_audio_resume();
 // The query of the web app's address ("?keyboard&chord-wait=80", "" without one), as much of it
 // as fits in `bytes` with its terminating zero; says its whole length.
 int quortel_page_query(char* text, int bytes);
-// A warning on the browser's console.
+// A warning about the app's settings: on the browser's console and in the margin's notice.
 void quortel_page_warn(const char* message);
+
+// Keeps `count` files of the pictures folder (names, bytes and sizes side by side) in the
+// browser's storage, all in one go, and tells the app's other tabs; waits until the storage
+// has them or refused. 0, or the errno (ENOSPC when it is full).
+int quortel_page_keep_files(int count, const char* const* names, const uint8_t* const* bytes,
+                            const int32_t* sizes);
 
 // The program is running; and it has ended, with its exit status and any message.
 void quortel_page_started();
