@@ -64,15 +64,20 @@ var QuortelSharing = (function () {
     return new ImageData(pixels, width, height);
   };
 
+  // A file handed to the browser's downloads under its name.
+  sharing.saveFile = function (name, blob) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  };
+
   function download() {
     sharing.picturePng(0).then(function (png) {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(png.blob);
-      link.download = png.name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+      sharing.saveFile(png.name, png.blob);
     }, function () {
       say('The picture cannot be saved yet.');
     });

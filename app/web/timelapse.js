@@ -19,14 +19,7 @@ var QuortelTimelapse = (function () {
   const button = document.getElementById('timelapse-button');
   button.addEventListener('click', function () {
     const gif = timelapse.gif(0, 10);
-    if (!gif) return;
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(gif.blob);
-    link.download = gif.name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    if (gif) QuortelSharing.saveFile(gif.name, gif.blob);
   });
   button.hidden = false;
   window.quortelTimelapse = timelapse;
