@@ -93,6 +93,8 @@ void DrawEllipse(Point centre, float radius, int colour, std::optional<float> as
   const Scaling scaling = ScalingFor(aspect);
   s.lastDrawColour = c;
 
+  // No point of the outline lies further from the centre than the radius either way.
+  MarkRows(ActivePageData(), centre.y - r, centre.y + r);
   WithColourConstant(c, [&](auto constant) {
     WalkEllipse<constant()>(ActivePageData(), centre.x, centre.y, r, scaling);
   });

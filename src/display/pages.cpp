@@ -13,7 +13,9 @@ namespace {
 bool ValidPage(PageIndex page) { return page >= 0 && page < kPageCount; }
 
 void ShowVisualPage() {
-  machine::Host().ShowPlanes(PlaneViewOf(State().pages[State().visualPage]));
+  machine::PlaneView view = PlaneViewOf(State().pages[State().visualPage]);
+  view.written = &State().written[State().visualPage];
+  machine::Host().ShowPlanes(view);
 }
 
 void ResetColours() {
@@ -26,6 +28,7 @@ void ResetColours() {
 void EnterMode(PageIndex active, PageIndex visual) {
   DisplayState& s = State();
   for (Page& page : s.pages) page = Page{};
+  for (machine::RowSet& rows : s.written) rows.AddAll();
   ResetColours();
   s.lastDrawColour = 15;
   s.graphicsCursor = {160, 100};
@@ -84,6 +87,7 @@ void ClearPage() {
   DisplayState& s = State();
   if (s.activePage == s.visualPage) machine::Host().BeforeShownPageReplaced();
   // The background colour is always 0 in this program, so clearing zeroes every plane.
+  MarkAllRows(ActivePageData());
   for (auto& plane : ActivePageData().plane) std::memset(plane.data(), 0, kPlaneBytes);
   s.graphicsCursor = {160, 100};
   s.textRow = 1;
@@ -95,6 +99,8 @@ void CopyPage(PageIndex source, PageIndex destination) {
   if (source == destination) return;
   DisplayState& s = State();
   if (destination == s.visualPage) machine::Host().BeforeShownPageReplaced();
+  // What the copy changed is found by the host, which compares the rows it shows anyway.
+  s.written[destination].AddAll();
   s.pages[destination] = s.pages[source];
 }
 
@@ -107,6 +113,7 @@ Plane ReadPagePlane(PageIndex page, int k) {
 
 void WritePagePlane(PageIndex page, int k, std::span<const uint8_t, kPlaneBytes> data) {
   if (!ValidPage(page) || k < 0 || k >= kPlaneCount) core::Fail(core::kIllegalFunctionCall);
+  State().written[page].AddAll();
   std::memcpy(State().pages[page].plane[k].data(), data.data(), kPlaneBytes);
 }
 
