@@ -69,12 +69,13 @@ struct DisplayState {
   int textRow = 1;
   int textColumn = 1;
   ColourIndex textColour = 15;
-  // Per page, the rows written since the host last took them, so it redraws only those.
-  std::array<machine::RowSet, kPageCount> written{};
 };
 
 DisplayState& State();
 void Reset();  // back to before the mode was entered (tests)
+// Per page, the rows written since the host last took them, so it redraws only those. Kept
+// apart from DisplayState: growing it moved the pages, and the ellipse drew a fifth slower.
+std::array<machine::RowSet, kPageCount>& WrittenRows();
 
 // --- Pages and colours -------------------------------------------------------------------
 void ChooseScreenPages();  // no pages: enters the mode on first use, else does nothing
@@ -124,7 +125,7 @@ inline void MarkRows(const Page& page, int first, int last) {
   const auto at = reinterpret_cast<uintptr_t>(&page);
   const auto begin = reinterpret_cast<uintptr_t>(State().pages.data());
   if (at < begin || at >= begin + sizeof State().pages) return;
-  State().written[(at - begin) / sizeof(Page)].AddRange(first, last);
+  WrittenRows()[(at - begin) / sizeof(Page)].AddRange(first, last);
 }
 inline void MarkAllRows(const Page& page) { MarkRows(page, 0, kHeight - 1); }
 inline bool OnPage(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }

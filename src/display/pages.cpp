@@ -14,7 +14,7 @@ bool ValidPage(PageIndex page) { return page >= 0 && page < kPageCount; }
 
 void ShowVisualPage() {
   machine::PlaneView view = PlaneViewOf(State().pages[State().visualPage]);
-  view.written = &State().written[State().visualPage];
+  view.written = &WrittenRows()[State().visualPage];
   machine::Host().ShowPlanes(view);
 }
 
@@ -28,7 +28,7 @@ void ResetColours() {
 void EnterMode(PageIndex active, PageIndex visual) {
   DisplayState& s = State();
   for (Page& page : s.pages) page = Page{};
-  for (machine::RowSet& rows : s.written) rows.AddAll();
+  for (machine::RowSet& rows : WrittenRows()) rows.AddAll();
   ResetColours();
   s.lastDrawColour = 15;
   s.graphicsCursor = {160, 100};
@@ -53,7 +53,15 @@ DisplayState& State() {
   return state;
 }
 
-void Reset() { State() = DisplayState{}; }
+std::array<machine::RowSet, kPageCount>& WrittenRows() {
+  static std::array<machine::RowSet, kPageCount> rows;
+  return rows;
+}
+
+void Reset() {
+  State() = DisplayState{};
+  WrittenRows() = {};
+}
 
 Point RealPoint(double x, double y) { return {core::RoundToInt16(x), core::RoundToInt16(y)}; }
 
@@ -100,7 +108,7 @@ void CopyPage(PageIndex source, PageIndex destination) {
   DisplayState& s = State();
   if (destination == s.visualPage) machine::Host().BeforeShownPageReplaced();
   // What the copy changed is found by the host, which compares the rows it shows anyway.
-  s.written[destination].AddAll();
+  WrittenRows()[destination].AddAll();
   s.pages[destination] = s.pages[source];
 }
 
@@ -113,7 +121,7 @@ Plane ReadPagePlane(PageIndex page, int k) {
 
 void WritePagePlane(PageIndex page, int k, std::span<const uint8_t, kPlaneBytes> data) {
   if (!ValidPage(page) || k < 0 || k >= kPlaneCount) core::Fail(core::kIllegalFunctionCall);
-  State().written[page].AddAll();
+  WrittenRows()[page].AddAll();
   std::memcpy(State().pages[page].plane[k].data(), data.data(), kPlaneBytes);
 }
 

@@ -123,19 +123,19 @@ TEST_F(DisplayTest, EveryWriteNotesTheRowsItChanged) {
   DrawLine({0, 77}, {319, 77}, 9, std::nullopt, LineKind::Line);
   ChooseScreenPages(0, 0);
   for (const Operation& op : operations) {
-    State().written[0].Clear();
+    WrittenRows()[0].Clear();
     const Page before = State().pages[0];
     op.run();
     for (int y : ChangedRows(before, State().pages[0]))
-      EXPECT_TRUE(State().written[0].Has(y)) << op.name << ": row " << y;
+      EXPECT_TRUE(WrittenRows()[0].Has(y)) << op.name << ": row " << y;
   }
 }
 
 TEST_F(DisplayTest, WritesNoteTheirOwnPage) {
   ChooseScreenPages(3, 0);
-  for (auto& rows : State().written) rows.Clear();
+  for (auto& rows : WrittenRows()) rows.Clear();
   DrawLine({0, 40}, {319, 44}, 2, std::nullopt, LineKind::Line);
-  EXPECT_TRUE(State().written[0].Empty());
-  EXPECT_TRUE(State().written[3].Has(42));
-  EXPECT_FALSE(State().written[3].Has(45));
+  EXPECT_TRUE(WrittenRows()[0].Empty());
+  EXPECT_TRUE(WrittenRows()[3].Has(42));
+  EXPECT_FALSE(WrittenRows()[3].Has(45));
 }
