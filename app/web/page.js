@@ -192,7 +192,10 @@ var QuortelPage = (function () {
         mouseEvent(event);
       }
     });
-    canvas.addEventListener('pointermove', function (event) {
+    // Chromium hands moves to 'pointermove' once an animation frame; 'pointerrawupdate'
+    // brings each as it comes, so a stroke is drawn a frame sooner.
+    const moveEvent = 'onpointerrawupdate' in canvas ? 'pointerrawupdate' : 'pointermove';
+    canvas.addEventListener(moveEvent, function (event) {
       if (event.pointerType === 'touch') {
         fingerEvent(FINGER_MOVE, event);
       } else {
@@ -480,7 +483,9 @@ var QuortelPage = (function () {
 
   if (hasDocument) {
     canvas = document.getElementById('picture');
-    context = canvas.getContext('2d', {alpha: false});
+    // Desynchronized: a frame put reaches the screen without waiting for the page's next
+    // composited frame, where the browser allows it.
+    context = canvas.getContext('2d', {alpha: false, desynchronized: true});
     const input = document.getElementById('keyboard-input');
     watchCanvasSize();
     watchPointer();

@@ -73,6 +73,9 @@ struct DisplayState {
 
 DisplayState& State();
 void Reset();  // back to before the mode was entered (tests)
+// Per page, the rows written since the host last took them, so it redraws only those. Kept
+// apart from DisplayState: growing it moved the pages, and the ellipse drew a fifth slower.
+std::array<machine::RowSet, kPageCount>& WrittenRows();
 
 // --- Pages and colours -------------------------------------------------------------------
 void ChooseScreenPages();  // no pages: enters the mode on first use, else does nothing
@@ -116,6 +119,15 @@ const std::array<Glyph, 256>& CellFont();
 
 // --- Pixel access for the services themselves --------------------------------------------
 inline Page& ActivePageData() { return State().pages[State().activePage]; }
+// Notes rows first..last (clipped) of a page as written; a page that is none of the eight
+// (a test's own) is not followed.
+inline void MarkRows(const Page& page, int first, int last) {
+  const auto at = reinterpret_cast<uintptr_t>(&page);
+  const auto begin = reinterpret_cast<uintptr_t>(State().pages.data());
+  if (at < begin || at >= begin + sizeof State().pages) return;
+  WrittenRows()[(at - begin) / sizeof(Page)].AddRange(first, last);
+}
+inline void MarkAllRows(const Page& page) { MarkRows(page, 0, kHeight - 1); }
 inline bool OnPage(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
 // Sets the `bits` of byte `byte` of every plane to the colour's bit of that plane. All four
 // bytes are read before any is written: a store to one plane followed by a load from the next
@@ -134,6 +146,7 @@ inline void PutPixel(Page& page, int x, int y, ColourIndex colour) {
 }
 // Writes a whole page of colour numbers (0-15), row by row, over `page`.
 inline void PutPageColours(Page& page, std::span<const uint8_t, kWidth * kHeight> colours) {
+  MarkAllRows(page);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
       PutPixel(page, x, y, colours[static_cast<size_t>(y) * kWidth + x]);

@@ -93,9 +93,11 @@ void DrawEllipse(Point centre, float radius, int colour, std::optional<float> as
   const Scaling scaling = ScalingFor(aspect);
   s.lastDrawColour = c;
 
-  WithColourConstant(c, [&](auto constant) {
-    WalkEllipse<constant()>(ActivePageData(), centre.x, centre.y, r, scaling);
-  });
+  Page& page = ActivePageData();
+  WithColourConstant(
+      c, [&](auto constant) { WalkEllipse<constant()>(page, centre.x, centre.y, r, scaling); });
+  // No point of the outline lies further from the centre than the radius either way.
+  MarkRows(page, centre.y - r, centre.y + r);
 }
 
 }  // namespace display

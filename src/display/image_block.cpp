@@ -124,6 +124,7 @@ void PutBlock(Point p, std::span<const int16_t> array) {
   BlockBytes bytes;
   LoadBytes(array, size, bytes.data());
   Page& page = ActivePageData();
+  MarkRows(page, y, y + h - 1);
   const int n = RunBytes(w);
   const uint8_t* in = bytes.data() + kHeaderBytes;
   for (int r = 0; r < h; ++r)

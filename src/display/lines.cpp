@@ -147,6 +147,7 @@ void DrawSegment(Page& page, Point a, Point b, ColourIndex colour, uint16_t styl
   const int dx = xe - xs;
   const int sy = ye >= ys ? 1 : -1;
   const int ady = std::abs(ye - ys);
+  MarkRows(page, std::min(ys, ye), std::max(ys, ye));
 
   // A solid style is the same for every edge of a box, so the count of pixels is not kept.
   if (style != 0xFFFF) {
@@ -166,6 +167,7 @@ void DrawFilledBox(Page& page, Point a, Point b, ColourIndex colour) {
   if (x1 < 0 || x0 > kWidth - 1 || y1 < 0 || y0 > kHeight - 1) return;
   const int left = std::max(x0, 0), right = std::min(x1, kWidth - 1);
   const int top = std::max(y0, 0), bottom = std::min(y1, kHeight - 1);
+  MarkRows(page, top, bottom);
   for (int y = top; y <= bottom; ++y) FillRun(page, y, left, right, colour);
 }
 
@@ -179,7 +181,10 @@ void SetPen(Point cursor, ColourIndex colour) {
 void SetPixel(Point p, int colour) {
   const ColourIndex c = ResolveColour(colour);
   SetPen(p, c);
-  if (OnPage(p.x, p.y)) PutPixel(ActivePageData(), p.x, p.y, c);
+  if (OnPage(p.x, p.y)) {
+    MarkRows(ActivePageData(), p.y, p.y);
+    PutPixel(ActivePageData(), p.x, p.y, c);
+  }
 }
 
 int16_t GetPixel(int x, int y) {

@@ -13,7 +13,9 @@ namespace {
 bool ValidPage(PageIndex page) { return page >= 0 && page < kPageCount; }
 
 void ShowVisualPage() {
-  machine::Host().ShowPlanes(PlaneViewOf(State().pages[State().visualPage]));
+  machine::PlaneView view = PlaneViewOf(State().pages[State().visualPage]);
+  view.written = &WrittenRows()[State().visualPage];
+  machine::Host().ShowPlanes(view);
 }
 
 void ResetColours() {
@@ -26,6 +28,7 @@ void ResetColours() {
 void EnterMode(PageIndex active, PageIndex visual) {
   DisplayState& s = State();
   for (Page& page : s.pages) page = Page{};
+  for (machine::RowSet& rows : WrittenRows()) rows.AddAll();
   ResetColours();
   s.lastDrawColour = 15;
   s.graphicsCursor = {160, 100};
@@ -50,7 +53,15 @@ DisplayState& State() {
   return state;
 }
 
-void Reset() { State() = DisplayState{}; }
+std::array<machine::RowSet, kPageCount>& WrittenRows() {
+  static std::array<machine::RowSet, kPageCount> rows;
+  return rows;
+}
+
+void Reset() {
+  State() = DisplayState{};
+  WrittenRows() = {};
+}
 
 Point RealPoint(double x, double y) { return {core::RoundToInt16(x), core::RoundToInt16(y)}; }
 
@@ -84,6 +95,7 @@ void ClearPage() {
   DisplayState& s = State();
   if (s.activePage == s.visualPage) machine::Host().BeforeShownPageReplaced();
   // The background colour is always 0 in this program, so clearing zeroes every plane.
+  MarkAllRows(ActivePageData());
   for (auto& plane : ActivePageData().plane) std::memset(plane.data(), 0, kPlaneBytes);
   s.graphicsCursor = {160, 100};
   s.textRow = 1;
@@ -95,6 +107,8 @@ void CopyPage(PageIndex source, PageIndex destination) {
   if (source == destination) return;
   DisplayState& s = State();
   if (destination == s.visualPage) machine::Host().BeforeShownPageReplaced();
+  // What the copy changed is found by the host, which compares the rows it shows anyway.
+  WrittenRows()[destination].AddAll();
   s.pages[destination] = s.pages[source];
 }
 
@@ -107,6 +121,7 @@ Plane ReadPagePlane(PageIndex page, int k) {
 
 void WritePagePlane(PageIndex page, int k, std::span<const uint8_t, kPlaneBytes> data) {
   if (!ValidPage(page) || k < 0 || k >= kPlaneCount) core::Fail(core::kIllegalFunctionCall);
+  WrittenRows()[page].AddAll();
   std::memcpy(State().pages[page].plane[k].data(), data.data(), kPlaneBytes);
 }
 

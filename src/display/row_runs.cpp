@@ -92,10 +92,12 @@ constexpr auto kBitPainters = BitPainters(std::make_integer_sequence<ColourIndex
 
 // Only the colour's four plane bits matter, as for every pixel.
 void FillRowRuns(Page& page, int top, std::span<const RowRun> runs, ColourIndex colour) {
+  MarkRows(page, top, top + static_cast<int>(runs.size()) - 1);
   kRunFillers[colour & 15](page, top, runs);
 }
 
 void PaintRowBits(Page& page, std::span<const RowBits> rows, ColourIndex colour) {
+  for (const RowBits& row : rows) MarkRows(page, row.y, row.y);
   kBitPainters[colour & 15](page, rows);
 }
 

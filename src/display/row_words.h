@@ -91,6 +91,8 @@ inline int PreviousSet(const RowWords& bits, int x, uint64_t flip = 0) {
 inline void WritePainted(Page& page, ColourIndex colour,
                          const std::array<RowWords, kHeight>& painted,
                          const std::array<bool, kHeight>& read) {
+  for (int y = 0; y < kHeight; ++y)
+    if (read[y]) MarkRows(page, y, y);
   for (int k = 0; k < kPlaneCount; ++k) {
     const uint64_t set = (colour >> k) & 1 ? kAll : 0;
     for (int y = 0; y < kHeight; ++y) {

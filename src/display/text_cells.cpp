@@ -18,6 +18,7 @@ constexpr int kCellRowBytes = kCellSize * kRowBytes;
 // the glyph row where the colour has that plane's bit, nothing where it has not.
 void WriteCell(Page& page, int row, int column, const Glyph& glyph, ColourIndex colour) {
   const int base = (row - 1) * kCellRowBytes + (column - 1);
+  MarkRows(page, (row - 1) * kCellSize, row * kCellSize - 1);
   for (int k = 0; k < kPlaneCount; ++k) {
     uint8_t* bytes = page.plane[k].data() + base;
     const bool lit = (colour >> k) & 1;
@@ -28,6 +29,7 @@ void WriteCell(Page& page, int row, int column, const Glyph& glyph, ColourIndex 
 // Rows 1-24 move up by one cell; row 24 becomes colour 0, row 25 is left alone.
 void ScrollUp(Page& page) {
   const int kept = (kScrollRows - 1) * kCellRowBytes;
+  MarkRows(page, 0, kScrollRows * kCellSize - 1);
   for (auto& plane : page.plane) {
     std::memmove(plane.data(), plane.data() + kCellRowBytes, kept);
     std::memset(plane.data() + kept, 0, kCellRowBytes);

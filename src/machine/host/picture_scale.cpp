@@ -69,7 +69,8 @@ void ScaledPicture::Resize(int windowW, int windowH) {
   whole_ = true;
 }
 
-std::vector<DrawRect> ScaledPicture::Draw(const uint32_t* image, uint32_t* window, int pitch) {
+std::vector<DrawRect> ScaledPicture::Draw(const uint32_t* image, uint32_t* window, int pitch,
+                                          const RowSet* rows) {
   std::vector<DrawRect> written;
   if (whole_) {
     DrawLetterbox(window, pitch);
@@ -84,6 +85,7 @@ std::vector<DrawRect> ScaledPicture::Draw(const uint32_t* image, uint32_t* windo
   std::array<Span, kPageHeight> changed{};
   bool any = false;
   for (int r = 0; r < kPageHeight; ++r) {
+    if (rows != nullptr && !rows->Has(r)) continue;
     const uint32_t* was = drawn_.data() + r * kPageWidth;
     const uint32_t* now = image + r * kPageWidth;
     if (std::memcmp(was, now, kPageWidth * sizeof(uint32_t)) == 0) continue;

@@ -64,8 +64,10 @@ class ScaledPicture {
 
   // Draws `image` (320x200, row by row) into `window` (`pitch` pixels a row, of the size
   // given to Resize) where it differs from the image drawn last; after Resize or Invalidate
-  // the whole window, letterbox black. Returns the window rectangles written.
-  std::vector<DrawRect> Draw(const uint32_t* image, uint32_t* window, int pitch);
+  // the whole window, letterbox black. With `rows`, only those picture rows can differ.
+  // Returns the window rectangles written.
+  std::vector<DrawRect> Draw(const uint32_t* image, uint32_t* window, int pitch,
+                             const RowSet* rows = nullptr);
 
   const DrawRect& Rect() const { return rect_; }
   const std::vector<ScaleTap>& Columns() const { return columns_; }

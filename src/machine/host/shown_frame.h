@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "machine/pc/pointer_arrow.h"
 #include "machine/pc/screen_format.h"
 
 namespace machine {
@@ -21,25 +22,65 @@ struct ArrowState {
 
 class ShownFrame {
  public:
-  // Whether these planes and this arrow differ from what the screen shows; when they do, they
-  // are what it shows from now on.
-  bool Replace(const PlaneView& planes, const ArrowState& arrow) {
-    bool same = onScreen_ && arrow == arrow_;
-    for (int k = 0; k < kPlaneCount && same; ++k) {
-      same = std::memcmp(planes_.data() + k * kPlaneBytes, planes.plane[k], kPlaneBytes) == 0;
+  // The rows where these planes and this arrow differ from what the screen shows (none: it
+  // shows them already); from now on the screen shows them. Only the rows the display says it
+  // wrote are compared, and that record is taken.
+  RowSet Replace(const PlaneView& planes, const ArrowState& arrow) {
+    RowSet compare;
+    if (onScreen_ && planes.written != nullptr && SamePlanes(planes)) {
+      compare = *planes.written;
+    } else {
+      compare.AddAll();
     }
-    if (same) return false;
-    CopyPlanesInOrder(planes, planes_.data());
+    if (planes.written != nullptr) planes.written->Clear();
+    RowSet changed;
+    compare.ForEachRun([&](int first, int last) {
+      for (int y = first; y <= last; ++y) {
+        if (CopyRowIfChanged(planes, y)) changed.Add(y);
+      }
+    });
+    for (int k = 0; k < kPlaneCount; ++k) from_[k] = planes.plane[k];
+    if (!onScreen_) changed.AddAll();
+    if (!(arrow == arrow_)) {
+      // The rows the arrow covered and covers: it is drawn into the picture's pixels.
+      if (arrow_.visible) changed.AddRange(arrow_.y, arrow_.y + kArrowSize - 1);
+      if (arrow.visible) changed.AddRange(arrow.y, arrow.y + kArrowSize - 1);
+    }
     arrow_ = arrow;
     onScreen_ = true;
-    return true;
+    return changed;
   }
   // The screen lost what it showed (exposed, resized): the next frame is drawn whatever it is.
   void Forget() { onScreen_ = false; }
 
  private:
+  bool SamePlanes(const PlaneView& planes) const {
+    for (int k = 0; k < kPlaneCount; ++k)
+      if (from_[k] != planes.plane[k]) return false;
+    return true;
+  }
+  // Eight bytes at a time over the row's 40 in each plane, one branch a row.
+  bool CopyRowIfChanged(const PlaneView& planes, int y) {
+    const int at = y * kRowBytes;
+    uint64_t differs = 0;
+    for (int k = 0; k < kPlaneCount; ++k) {
+      const uint8_t* kept = planes_.data() + k * kPlaneBytes + at;
+      for (int i = 0; i < kRowBytes; i += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, kept + i, 8);
+        std::memcpy(&b, planes.plane[k] + at + i, 8);
+        differs |= a ^ b;
+      }
+    }
+    if (differs == 0) return false;
+    for (int k = 0; k < kPlaneCount; ++k)
+      std::memcpy(planes_.data() + k * kPlaneBytes + at, planes.plane[k] + at, kRowBytes);
+    return true;
+  }
+
   bool onScreen_ = false;
   std::array<uint8_t, kPlaneCount * kPlaneBytes> planes_{};
+  const uint8_t* from_[kPlaneCount] = {};
   ArrowState arrow_{};
 };
 

@@ -38,12 +38,13 @@ struct PairTable {
 const SpreadTables kSpread;
 const PairTable kPairs;
 
-void ConvertPortable(const PlaneView& planes, uint32_t* out) {
+// Each converts plane bytes from..to-1 (whole rows) into their pixels of the 320x200 `out`.
+void ConvertPortable(const PlaneView& planes, int from, int to, uint32_t* out) {
   const uint8_t* p0 = planes.plane[0];
   const uint8_t* p1 = planes.plane[1];
   const uint8_t* p2 = planes.plane[2];
   const uint8_t* p3 = planes.plane[3];
-  for (int i = 0; i < kPlaneBytes; ++i) {
+  for (int i = from; i < to; ++i) {
     const uint64_t indices = kSpread.plane[0][p0[i]] | kSpread.plane[1][p1[i]] |
                              kSpread.plane[2][p2[i]] | kSpread.plane[3][p3[i]];
     // Pack neighbouring pixels' indices into one byte each: pixel 2j low, 2j+1 high.
@@ -57,7 +58,8 @@ void ConvertPortable(const PlaneView& planes, uint32_t* out) {
 #ifdef QUORTEL_HAVE_AVX2_PATH
 // 32 pixels a step: each plane bit becomes a byte mask, the masks make colour indices, and
 // the palette's channels are looked up sixteen indices at a time.
-__attribute__((target("avx2"))) void ConvertAvx2(const PlaneView& planes, uint32_t* out) {
+__attribute__((target("avx2"))) void ConvertAvx2(const PlaneView& planes, int from, int to,
+                                                 uint32_t* out) {
   const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
                                           2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
   const __m256i bits = _mm256_set1_epi64x(0x0102040810204080LL);
@@ -70,7 +72,7 @@ __attribute__((target("avx2"))) void ConvertAvx2(const PlaneView& planes, uint32
   const __m256i red = _mm256_load_si256(reinterpret_cast<const __m256i*>(channel[2]));
   const __m256i alpha = _mm256_set1_epi8(static_cast<char>(0xFF));
 
-  for (int i = 0; i < kPlaneBytes; i += 4) {
+  for (int i = from; i < to; i += 4) {
     __m256i index = _mm256_setzero_si256();
     for (int k = 0; k < kPlaneCount; ++k) {
       int32_t four;
@@ -100,6 +102,7 @@ __attribute__((target("avx2"))) void ConvertAvx2(const PlaneView& planes, uint32
 // bits into a mask of 64 pixels, the masks set the bits of 64 colour indices, and one permute a
 // channel looks the palette up; the channels are interleaved into ARGB as in the 32-pixel one.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertAvx512(const PlaneView& planes,
+                                                                          int from, int to,
                                                                           uint32_t* out) {
   alignas(64) uint8_t channel[3][64];
   alignas(64) uint8_t spreadBytes[64];
@@ -120,7 +123,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertAvx512(const 
   constexpr __mmask64 kEveryByte = ~__mmask64{0};
   constexpr __mmask8 kEveryLane = 0xFF;
 
-  for (int i = 0; i < kPlaneBytes; i += 8) {
+  for (int i = from; i < to; i += 8) {
     __m512i index = _mm512_setzero_si512();
     for (int k = 0; k < kPlaneCount; ++k) {
       long long eight;
@@ -167,20 +170,35 @@ bool HasAvx512() {
 
 }  // namespace
 
-void ConvertPlanesToArgb(const PlaneView& planes, uint32_t* out) {
+void ConvertPlaneRowsToArgb(const PlaneView& planes, int first, int last, uint32_t* out) {
+  // A row is 40 bytes: whole steps of every version.
+  static_assert(kRowBytes % 8 == 0);
+  const int from = first * kRowBytes;
+  const int to = (last + 1) * kRowBytes;
 #ifdef QUORTEL_HAVE_AVX2_PATH
-  if (HasAvx512()) return ConvertAvx512(planes, out);
-  if (HasAvx2()) return ConvertAvx2(planes, out);
+  if (HasAvx512()) return ConvertAvx512(planes, from, to, out);
+  if (HasAvx2()) return ConvertAvx2(planes, from, to, out);
 #endif
-  ConvertPortable(planes, out);
+  ConvertPortable(planes, from, to, out);
+}
+
+void ConvertPlanesToArgb(const PlaneView& planes, uint32_t* out) {
+  ConvertPlaneRowsToArgb(planes, 0, kPageHeight - 1, out);
 }
 
 namespace testing_only {
 std::vector<FrameConversion> FrameConversionsOnThisCpu() {
-  std::vector<FrameConversion> all = {{"portable", ConvertPortable}};
+  std::vector<FrameConversion> all = {{"portable", [](const PlaneView& p, uint32_t* out) {
+                                         ConvertPortable(p, 0, kPlaneBytes, out);
+                                       }}};
 #ifdef QUORTEL_HAVE_AVX2_PATH
-  if (HasAvx2()) all.push_back({"avx2", ConvertAvx2});
-  if (HasAvx512()) all.push_back({"avx512", ConvertAvx512});
+  if (HasAvx2())
+    all.push_back(
+        {"avx2", [](const PlaneView& p, uint32_t* out) { ConvertAvx2(p, 0, kPlaneBytes, out); }});
+  if (HasAvx512())
+    all.push_back({"avx512", [](const PlaneView& p, uint32_t* out) {
+                     ConvertAvx512(p, 0, kPlaneBytes, out);
+                   }});
 #endif
   return all;
 }

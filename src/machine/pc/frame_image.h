@@ -18,6 +18,8 @@ inline constexpr int kFramePixels = kPageWidth * kPageHeight;
 
 // out holds kFramePixels pixels, row by row.
 void ConvertPlanesToArgb(const PlaneView& planes, uint32_t* out);
+// Only rows first..last of it.
+void ConvertPlaneRowsToArgb(const PlaneView& planes, int first, int last, uint32_t* out);
 
 namespace testing_only {
 // Every version of the conversion this CPU can run, the table-driven one used where no vector

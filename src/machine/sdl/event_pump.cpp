@@ -43,7 +43,14 @@ void SdlMachine::PumpEvents() {
   if (hungUp) throw core::ProgramEnd{0};
   // An event held back until the program reads the buttons stays queued, and everything
   // behind it with it: the events keep their order.
-  SDL_PumpEvents();
+  if (sleptQuietly_) {
+    sleptQuietly_ = false;
+  } else {
+    const int64_t seen = eventsSeen_;
+    lastSdlPump_ = NowMicroseconds();
+    SDL_PumpEvents();
+    xDry_ = eventsSeen_ == seen;
+  }
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     if (event.type == SDL_KEYUP && HeldBack().KeyReleaseWaits()) break;

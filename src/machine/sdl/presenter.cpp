@@ -8,8 +8,6 @@
 #include <string>
 
 #include "machine/host/window_mapping.h"
-#include "machine/pc/frame_image.h"
-#include "machine/pc/pointer_arrow.h"
 
 namespace machine {
 
@@ -38,7 +36,7 @@ Presenter::Path Presenter::PathFromHints() {
   return Path::kRenderer;
 }
 
-Presenter::Presenter(SDL_Window* window, Path path) : window_(window), image_(kFramePixels) {
+Presenter::Presenter(SDL_Window* window, Path path) : window_(window) {
   if (path == Path::kWindowSurface) {
     if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
       // Black until the first frame, as the letterbox will be.
@@ -79,7 +77,7 @@ bool Presenter::OpenRenderer() {
 }
 
 void Presenter::Invalidate() {
-  shown_.Forget();
+  image_.Forget();
   scaled_.Invalidate();
 }
 
@@ -122,18 +120,17 @@ SDL_Texture* Presenter::ScaledFor(int width, int height) {
 }
 
 bool Presenter::Present(const PlaneView& planes, const ArrowState& arrow) {
-  if (!shown_.Replace(planes, arrow)) return false;
-  ConvertPlanesToArgb(planes, image_.data());
-  if (arrow.visible) DrawPointerArrow(image_.data(), arrow.x, arrow.y);
+  const RowSet changed = image_.Update(planes, arrow);
+  if (changed.Empty()) return false;
   if (renderer_) {
     DrawWithRenderer();
   } else {
-    DrawToSurface();
+    DrawToSurface(changed);
   }
   return true;
 }
 
-void Presenter::DrawToSurface() {
+void Presenter::DrawToSurface(const RowSet& changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) {
     // Nothing to draw into for now (a window being resized): draw whole when there is.
@@ -153,9 +150,9 @@ void Presenter::DrawToSurface() {
     return;
   }
   const std::vector<DrawRect> rects =
-      direct ? scaled_.Draw(image_.data(), static_cast<uint32_t*>(surface->pixels),
-                            surface->pitch / static_cast<int>(sizeof(uint32_t)))
-             : scaled_.Draw(image_.data(), converted_.data(), surfaceW_);
+      direct ? scaled_.Draw(image_.Pixels(), static_cast<uint32_t*>(surface->pixels),
+                            surface->pitch / static_cast<int>(sizeof(uint32_t)), &changed)
+             : scaled_.Draw(image_.Pixels(), converted_.data(), surfaceW_, &changed);
   if (!direct) {
     const int bytes = surface->format->BytesPerPixel;
     for (const DrawRect& r : rects) {
@@ -179,7 +176,7 @@ void Presenter::DrawToSurface() {
 }
 
 void Presenter::DrawWithRenderer() {
-  SDL_UpdateTexture(picture_, nullptr, image_.data(), kPageWidth * sizeof(uint32_t));
+  SDL_UpdateTexture(picture_, nullptr, image_.Pixels(), kPageWidth * sizeof(uint32_t));
   int outputW = 0;
   int outputH = 0;
   SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "machine/host/picture_scale.h"
-#include "machine/host/shown_frame.h"
+#include "machine/host/shown_image.h"
 #include "machine/machine.h"
 
 struct SDL_Window;
@@ -45,7 +45,7 @@ class Presenter {
   // The nearest-neighbour stage for this destination, or nullptr to copy the picture straight.
   SDL_Texture* ScaledFor(int width, int height);
   void DrawWithRenderer();
-  void DrawToSurface();
+  void DrawToSurface(const RowSet& changed);
 
   SDL_Window* window_ = nullptr;
 
@@ -65,8 +65,7 @@ class Presenter {
   int maxTextureW_ = 0;
   int maxTextureH_ = 0;
 
-  ShownFrame shown_;
-  std::vector<uint32_t> image_;
+  ShownImage image_;
 };
 
 }  // namespace machine

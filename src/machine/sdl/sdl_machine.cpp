@@ -141,7 +141,10 @@ int SdlMachine::WatchEvents(void* self, SDL_Event* event) {
   // Keys, text and the mouse: a hand at work. Window events are the desktop's.
   SdlMachine& machine = *static_cast<SdlMachine*>(self);
   if (event->type >= SDL_KEYDOWN && event->type <= SDL_MOUSEWHEEL) machine.inputArrived_ = true;
-  if (event->type != kPollSentinel) machine.eventArrived_ = true;
+  if (event->type != kPollSentinel) {
+    machine.eventArrived_ = true;
+    ++machine.eventsSeen_;
+  }
   return 1;
 }
 
@@ -151,6 +154,14 @@ void SdlMachine::Wait(HostWait how, int64_t now, int64_t until) {
       RestUntil(now, until);
       break;
     case HostWait::kSleep:
+      // A pass's own wakeup costs more than the pass. Watching the X connection during the
+      // sleep tells whether anything came, so a quiet pass spares SDL's read of its events.
+      // What came waits for the pass, as it would have.
+      if (xConnection_ >= 0 && xDry_ && now - lastSdlPump_ < kSdlRestMicroseconds) {
+        sleptQuietly_ = !WaitForXConnectionUntil(xConnection_, until - now);
+        if (sleptQuietly_) break;
+        xDry_ = false;
+      }
       std::this_thread::sleep_until(start_ + std::chrono::microseconds(until));
       break;
     case HostWait::kSound:
@@ -192,6 +203,7 @@ bool SdlMachine::Present(const PlaneView& planes, const ArrowState& arrow) {
   if (!presenter_->Present(planes, arrow)) return false;
   ++framesRendered_;
   drewSinceRest_ = true;
+  xDry_ = false;
   return true;
 }
 

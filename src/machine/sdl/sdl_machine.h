@@ -102,6 +102,12 @@ class SdlMachine : public HostLoop {
   int xConnection_ = -1;
   int64_t lastSdlRest_ = INT64_MIN / 2;
   bool drewSinceRest_ = false;  // a frame went to the X connection since the last rest
+  // SDL's last read of its events found none and nothing went to the X connection since, and
+  // a pass's sleep watched the connection and saw nothing come: SDL need not read it again.
+  bool xDry_ = false;
+  bool sleptQuietly_ = false;
+  int64_t lastSdlPump_ = INT64_MIN / 2;
+  std::atomic<int64_t> eventsSeen_{0};
 
   int64_t framesRendered_ = 0;
 

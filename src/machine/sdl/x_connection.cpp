@@ -45,6 +45,20 @@ bool WaitForXConnection(int socket, int ms) {
 #endif
 }
 
+bool WaitForXConnectionUntil(int socket, int64_t microseconds) {
+  if (microseconds < 0) microseconds = 0;
+#ifdef QUORTEL_WATCH_X
+  pollfd watched{socket, POLLIN, 0};
+  const timespec wait{static_cast<time_t>(microseconds / 1000000),
+                      static_cast<long>(microseconds % 1000000 * 1000)};
+  return ppoll(&watched, 1, &wait, nullptr) != 0;
+#else
+  (void)socket;
+  SDL_Delay(static_cast<Uint32>((microseconds + 999) / 1000));
+  return true;
+#endif
+}
+
 std::optional<WindowSize> XWindowSize(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(QUORTEL_XLIB)
   SDL_SysWMinfo info;

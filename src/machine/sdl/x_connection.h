@@ -2,6 +2,7 @@
 // The window's X connection, watched directly. Waiting for input through SDL reads the X
 // connection three or four times a wakeup; when nothing has touched it since SDL last read it
 // dry, one poll of its socket tells the same.
+#include <cstdint>
 #include <optional>
 
 struct SDL_Window;
@@ -14,6 +15,8 @@ int XConnectionOf(SDL_Window* window);
 // Waits until the socket has something to read or `ms` milliseconds pass; says whether it
 // may have (an interrupted wait counts as yes: the caller then reads the events).
 bool WaitForXConnection(int socket, int ms);
+// The same to the microsecond, for a pass's sleep.
+bool WaitForXConnectionUntil(int socket, int64_t microseconds);
 
 // The window's size, and the pointer's place in it, as the X server has them now; nothing when
 // the window is not on X. SDL's own figures are what it last heard or asked for: without a

@@ -1,12 +1,13 @@
 #pragma once
 // Draws the shown page onto the web app's canvas as the window shows it: planes to colours, the
 // driver's arrow on top, the picture scaled to a 4:3 rectangle of crisp blocks, letterboxed in
-// black. Only the rectangles that changed are put onto the canvas.
+// black. Only the rows that changed are converted, and only the rectangles that changed are put
+// onto the canvas.
 #include <cstdint>
 #include <vector>
 
 #include "machine/host/picture_scale.h"
-#include "machine/host/shown_frame.h"
+#include "machine/host/shown_image.h"
 #include "machine/machine.h"
 
 namespace machine {
@@ -21,9 +22,9 @@ class CanvasPresenter {
  private:
   int width_ = 0;
   int height_ = 0;
-  ShownFrame shown_;
+  ShownImage image_;
   ScaledPicture scaled_;
-  std::vector<uint32_t> image_;
+  std::vector<uint32_t> rgba_ = std::vector<uint32_t>(kFramePixels);
   std::vector<uint32_t> canvas_;
 };
 
