@@ -8,6 +8,7 @@
 // Actions:
 //   open | reload | offline          the web app, with --query's settings (offline: no server and
 //                                    no network after it)
+//   open ?SETTINGS                   the web app with these settings instead, from now on
 //   restart                          the browser closed and started again on its --profile
 //   move X Y                         the mouse to picture pixel X, Y
 //   down|up left|right|middle        a mouse button
@@ -83,7 +84,10 @@ async function writeFiles(dir, files) {
 }
 
 const actions = {
-  open: () => web.open(),
+  open: (query) => {
+    if (query) web.options.query = query;
+    return web.open();
+  },
   reload: () => web.reload(),
   restart: () => web.restart(),
   offline: () => web.offline(),

@@ -2,7 +2,8 @@
 # The unsaved picture kept by the web app, as quortel-replay keeps it in a state folder: a box
 # drawn and named CAT, never saved; the app reloaded puts it back with its name, and so does a
 # closed and restarted browser; the copy the app keeps in IndexedDB is byte for byte the
-# replay's. QUIT lets it go: the app reloaded after it starts white.
+# replay's. QUIT lets it go: the app reloaded after it starts white. Opened as ?start-blank,
+# the app starts white although a picture was left unsaved.
 #
 #   keep.sh REPLAY DRAW COMPARE PICTURES SITE
 #
@@ -88,4 +89,9 @@ for attempt in $(seq 20); do
 done
 web reload
 start_white
-echo "PASSED: the unsaved picture back after a reload and a browser restart, gone after QUIT"
+# The address's start-blank, as the command line's: CAT left unsaved again, then not shown.
+draw_and_leave
+web open '?start-blank'
+start_white
+echo "PASSED: the unsaved picture back after a reload and a browser restart, gone after QUIT," \
+  "not shown with ?start-blank"
