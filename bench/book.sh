@@ -37,6 +37,7 @@ best() {
   echo "$best_ms"
 }
 
+slow=
 for set in drawings random; do
   cd "$work/$set"
   book_ms=$(best "$export" --book book.pdf --force)
@@ -48,4 +49,4 @@ for set in drawings random; do
   [ "$book_ms" -lt 5000 ] || slow="$slow $set"
 done
 echo "target: each book within 5000 ms"
-[ -z "${slow:-}" ] || { echo "the book took longer than 5 s:$slow" >&2; exit 1; }
+[ -z "$slow" ] || { echo "the book took longer than 5 s:$slow" >&2; exit 1; }
