@@ -88,7 +88,7 @@ void PdfPages::AddPicture(const PicturePage& page) {
   // Five image pixels across for each picture pixel, one down. Viewers that smooth an image
   // enlarged less than 4x (poppler does, whatever the PDF says) blur only where two pixels meet
   // across, and from about 120 dpi on the rows are enlarged 4x and drawn sharp. Six rows a
-  // pixel, as the PNG export's scale 5 has, blur less only on screens below that and made
+  // pixel, as the PNG export's scale 5 has, blur less only in some viewers below that and made
   // compressing the image most of a book's time.
   PngOptions options;
   options.pngWidth = kAcross * machine::kPageWidth;
