@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The art book of a class's folder: quortel-export --book over 100 pictures, against the
 # target of 5 s, beside its yardstick, the same pictures exported as PNGs (--all). Two
-# folders: drawings (the program's two intro pictures, fifty times each, standing in for
-# children's), which the target is for, and random pixels, the worst case for the PDF's
-# compression, shown beside it. Each run is timed three times and the best kept.
+# folders, both held to the target: drawings (the program's two intro pictures, fifty times
+# each, standing in for children's) and random pixels, the worst case for the PDF's
+# compression. Each run is timed three times and the best kept.
 #
 #   bench/book.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
@@ -37,6 +37,7 @@ best() {
   echo "$best_ms"
 }
 
+slow=
 for set in drawings random; do
   cd "$work/$set"
   book_ms=$(best "$export" --book book.pdf --force)
@@ -45,7 +46,7 @@ for set in drawings random; do
   size=$(du -k book.pdf | cut -f1)
   echo "$set: book of 100 pictures (${pages:-?} pages, ${size} KiB) ${book_ms} ms," \
     "the same as PNGs (--all) ${all_ms} ms"
-  [ $set = drawings ] && drawings_ms=$book_ms
+  [ "$book_ms" -lt 5000 ] || slow="$slow $set"
 done
-echo "target: the drawings' book within 5000 ms"
-[ "$drawings_ms" -lt 5000 ] || { echo "the book took longer than 5 s" >&2; exit 1; }
+echo "target: each book within 5000 ms"
+[ -z "$slow" ] || { echo "the book took longer than 5 s:$slow" >&2; exit 1; }

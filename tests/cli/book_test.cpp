@@ -1,6 +1,6 @@
 // quortel-export's art book and its PNGs of every picture, run as the program in a folder of
 // its own: the book's pages counted, and each page, rendered by pdftoppm, sampled at the
-// centre of every picture pixel.
+// centre of every picture pixel and drawn sharp, none of its pixels a blend of two colours.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -93,6 +93,18 @@ class BookTest : public PictureDirTest {
     return "";
   }
 
+  // How many device pixels inside the picture are none of the 16 colours: a viewer that
+  // smooths the image blends them where two pixels meet.
+  static int BlendedPixels(const program_test::PngPixels& page) {
+    const exchange::PaperBox box = exchange::PictureBox();
+    const double scale = kDpi / 72.0;
+    int blended = 0;
+    for (int py = static_cast<int>(box.y * scale) + 2; py < (box.y + box.height) * scale - 2; ++py)
+      for (int px = static_cast<int>(box.x * scale) + 2; px < (box.x + box.width) * scale - 2; ++px)
+        blended += page.At(px, py) < 0;
+    return blended;
+  }
+
   static constexpr const char* kNames[] = {"A", "B", "C"};
   std::string err;
 };
@@ -111,8 +123,10 @@ TEST_F(BookTest, ATitlePageThenEachPictureNewestFirst) {
     const int inked = pages[0].CountNot(15);
     EXPECT_GT(inked, 0);
     EXPECT_LT(inked, pages[0].width * pages[0].height / 20);
-    for (size_t k = 0; k < c.pictures.size(); ++k)
+    for (size_t k = 0; k < c.pictures.size(); ++k) {
       EXPECT_EQ(Mismatch(pages[k + 1], c.pictures[k]), "") << "page " << k + 2;
+      EXPECT_EQ(BlendedPixels(pages[k + 1]), 0) << "page " << k + 2;
+    }
   }
 }
 

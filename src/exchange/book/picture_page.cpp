@@ -20,7 +20,8 @@ constexpr double kCaptionSize = 18;
 constexpr double kTitleSize = 40;
 constexpr double kLineSize = 18;
 constexpr const char* kFont = "sans-serif";
-constexpr int kScale = 5;
+// Each picture pixel is this many image pixels across and one down (1600x200): see AddPicture.
+constexpr int kAcross = 5;
 
 // Cairo refuses text that is not UTF-8 (and then draws nothing more): a folder's name may be
 // any bytes.
@@ -84,11 +85,17 @@ cairo_status_t PdfPages::WriteThrough(void* self, const unsigned char* data, uns
 }
 
 void PdfPages::AddPicture(const PicturePage& page) {
-  // The PNG export's pixels at the scale where each is exactly 5 x 6, the 4:3 screen's shape:
-  // whatever smooths the image when it is scaled (some viewers do, whatever the PDF says)
-  // blurs only where two pixels meet.
+  // Five image pixels across for each picture pixel, one down. Viewers that smooth an image
+  // enlarged less than 4x (poppler does, whatever the PDF says) blur only where two pixels meet
+  // across, and from about 120 dpi on the rows are enlarged 4x and drawn sharp. Six rows a
+  // pixel, as the PNG export's scale 5 has, blur less only in some viewers below that and made
+  // compressing the image most of a book's time.
+  PngOptions options;
+  options.pngWidth = kAcross * machine::kPageWidth;
+  options.pngHeight = machine::kPageHeight;
+  options.colours = PngColours::Palette;
   ImagePixels rgb;
-  ImageOf(page.frame, ExportPngOptions(kScale), rgb);
+  ImageOf(page.frame, options, rgb);
   const auto triples = PaletteRgb();
   std::array<uint32_t, triples.size() / 3> palette{};
   for (size_t c = 0; c < palette.size(); ++c)
