@@ -1,7 +1,9 @@
 // Kept unsaved pictures of any bytes, read from the recovery folder. The check sum stops almost
 // every changed file, so when the first byte is odd the rest gets a right sum first and the
-// fields behind it are tried too. A file taken must read back as the same bytes it would be
-// written as; a crash, or a file taken that holds what the program never writes, is a fault.
+// fields behind it are tried too. A file taken, written again, must read back as itself, and
+// as the same bytes where it kept a history (an older file, or one whose history was dropped,
+// is written anew); a crash, or a file taken that holds what the program never writes, is a
+// fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -58,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (read != program::RecoveryCopyFromBytes(bytes)) std::abort();
   if (!read) return 0;
   if (!read->name.empty() && !pictures::IsPictureName(read->name)) std::abort();
-  if (program::RecoveryFileBytes(*read) != bytes) std::abort();
+  const std::string written = program::RecoveryFileBytes(*read);
+  if (program::RecoveryCopyFromBytes(written) != read) std::abort();
+  if (read->history.Steps() > 0 && written != bytes) std::abort();
   return 0;
 }
