@@ -2,7 +2,8 @@
 # The web app's "Download all pictures": before any SAVE it says in the margin that there is
 # nothing to download; after two boxes are saved as ONE and TWO, pictures.zip holds ONE.png and
 # TWO.png, each with the pixels quortel-export makes of the files the web app keeps in
-# IndexedDB, and the picture on screen (TWO) is still the current one.
+# IndexedDB, and the picture on screen (TWO) is still the current one; offline, reloaded, the
+# same ZIP comes.
 #
 #   download_all.sh REPLAY DRAW COMPARE PICTURES SITE EXPORT
 #
@@ -30,6 +31,7 @@ save_two() {
   pause 1500
   moment saved_one --arrow
   click "${NEW[@]}" 2500
+  moment new_picture --arrow
   click "${PALETTE_9[@]}" 500
   click "${FILLED_RECTANGLE[@]}"
   moment second_canvas
@@ -77,4 +79,17 @@ moment_again saved_two --arrow
 web download "$work/current.png"
 [ "$(pixels "$work/current.png")" = "$(pixels "$work/unzipped/TWO.png")" ] ||
   fail "after the ZIP the current picture is no longer TWO"
-echo "PASSED: nothing to download said in the margin; the ZIP's PNGs are quortel-export's"
+# Offline the ZIP library comes from the service worker's cache like the rest of the app.
+web offline
+web reload
+web worker
+[ "$web_reply" = yes ] || fail "no service worker serves the web app offline"
+web wait 1000
+web download-all "$work/offline.zip"
+mkdir -p "$work/offline"
+unzip -q "$work/offline.zip" -d "$work/offline" || fail "the offline ZIP cannot be opened"
+for name in ONE TWO; do
+  [ "$(pixels "$work/offline/$name.png")" = "$(pixels "$work/unzipped/$name.png")" ] ||
+    fail "offline $name.png differs"
+done
+echo "PASSED: nothing to download said in the margin; the ZIP's PNGs are quortel-export's, also offline"
