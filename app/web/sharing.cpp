@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <new>
 #include <vector>
 
-#include "core/failure.h"
 #include "exchange/exchange_command_line.h"
 #include "exchange/page_image.h"
 #include "exchange/picture_fit.h"
@@ -107,9 +107,8 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* quortel_share_saved_picture(int index) {
       for (int k = 0; k < display::kPlaneCount; ++k) view.plane[k] = planes[k].data();
       return exchange::FrameOf(view);
     });
-  } catch (const core::Failure&) {
-    return nullptr;
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {
+    // A file error (core::Failure) or no memory for the planes.
     return nullptr;
   }
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The web app's "Download all pictures": before any SAVE it says in the margin that there is
-# nothing to download; after two boxes are saved as ONE and TWO, pictures.zip holds ONE.png and
-# TWO.png, each with the pixels quortel-export makes of the files the web app keeps in
-# IndexedDB, and the picture on screen (TWO) is still the current one; offline, reloaded, the
-# same ZIP comes.
+# The web app's "Download all pictures": before any SAVE the margin says there is nothing to
+# download, and with only a picture that lacks plane files, that it cannot read it. After two
+# boxes are saved as ONE and TWO, pictures.zip holds ONE.png and TWO.png, each with the pixels
+# quortel-export makes of the files the web app keeps in IndexedDB, and the picture on screen
+# (TWO) is still the current one; offline, reloaded, the same ZIP comes.
 #
 #   download_all.sh REPLAY DRAW COMPARE PICTURES SITE EXPORT
 #
@@ -48,17 +48,30 @@ save_two() {
 }
 replay_scenario save_two
 
+# What the margin says after "Download all pictures".
+says_after_download_all() {
+  web press download-all-button
+  sleep 1
+  web text message
+  [ "$web_reply" = "\"$1\"" ] || fail "$2 the margin says $web_reply"
+}
+
 start_web_run
 web wait 1000
-web press download-all-button
-sleep 1
-web text message
-[ "$web_reply" = '"There are no saved pictures yet."' ] ||
-  fail "with no picture saved the margin says $web_reply"
+says_after_download_all "There are no saved pictures yet." "with no picture saved"
+# A picture with only its first plane file (as the previous version kept files) is left out.
+mkdir -p "$work/old"
+cp "$pictures/MORVIX0.ART" "$work/old/HALF0.GRA"
+web old-files "$work/old"
+web reload
+web wait 1000
+says_after_download_all "Could not read HALF." "with only an unreadable picture"
 save_two
 
 web download-all "$work/pictures.zip"
 [ "$web_reply" = pictures.zip ] || fail "the ZIP is named $web_reply"
+web text message
+[ "$web_reply" = '"Could not read HALF."' ] || fail "with HALF unreadable the margin says $web_reply"
 unzip -tq "$work/pictures.zip" >/dev/null || fail "the ZIP does not test whole: $(unzip -t "$work/pictures.zip")"
 entries=$(unzip -Z1 "$work/pictures.zip" | sort | tr '\n' ' ')
 [ "$entries" = "ONE.png TWO.png " ] || fail "the ZIP holds $entries"
