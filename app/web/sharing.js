@@ -1,7 +1,8 @@
 // The margin's sharing buttons. "Download PNG" saves the picture as quortel-export draws it,
-// encoded by the browser; "Download all pictures" saves each saved picture so, in one ZIP. "Open a picture", or an image dropped anywhere on the app, is
-// decoded by the browser and handed to the program (sharing.cpp), which fits it as
-// quortel-import fits a PNG and puts it in place at its main loop. What goes wrong is said in
+// encoded by the browser; "Download all pictures" saves every saved picture so, in one ZIP.
+// "Open a picture", or an image dropped anywhere on the app, is decoded by the browser and
+// handed to the program (sharing.cpp), which fits it as quortel-import fits a PNG and puts it
+// in place at its main loop. What goes wrong is said in
 // the margin, never over the picture.
 
 var QuortelSharing = (function () {

@@ -71,8 +71,10 @@ save_two
 web download-all "$work/pictures.zip"
 [ "$web_reply" = pictures.zip ] || fail "the ZIP is named $web_reply"
 web text message
-[ "$web_reply" = '"Could not read HALF."' ] || fail "with HALF unreadable the margin says $web_reply"
-unzip -tq "$work/pictures.zip" >/dev/null || fail "the ZIP does not test whole: $(unzip -t "$work/pictures.zip")"
+[ "$web_reply" = '"Could not read HALF."' ] ||
+  fail "with HALF unreadable the margin says $web_reply"
+unzip -tq "$work/pictures.zip" >/dev/null ||
+  fail "the ZIP does not test whole: $(unzip -t "$work/pictures.zip")"
 entries=$(unzip -Z1 "$work/pictures.zip" | sort | tr '\n' ' ')
 [ "$entries" = "ONE.png TWO.png " ] || fail "the ZIP holds $entries"
 mkdir -p "$work/unzipped" "$work/stored"
@@ -105,4 +107,5 @@ for name in ONE TWO; do
   [ "$(pixels "$work/offline/$name.png")" = "$(pixels "$work/unzipped/$name.png")" ] ||
     fail "offline $name.png differs"
 done
-echo "PASSED: nothing to download said in the margin; the ZIP's PNGs are quortel-export's, also offline"
+echo "PASSED: nothing to download said in the margin; the ZIP's PNGs are quortel-export's," \
+  "also offline"
