@@ -20,6 +20,24 @@ if(NOT QUORTEL_WEB_SETTINGS MATCHES "^[A-Za-z0-9&=%._~-]*$")
                       "digits and & = % . _ ~ -: percent-encode anything else")
 endif()
 
+# The ZIP library behind the margin's "download all", from npm: app/web's package-lock.json pins
+# it and `npm ci` there (scripts/setup web) installs it. It goes into the site as it is.
+set(QUORTEL_WEB_NPM ${PROJECT_SOURCE_DIR}/app/web)
+file(READ ${QUORTEL_WEB_NPM}/package-lock.json lock)
+string(JSON FFLATE_PINNED GET "${lock}" packages node_modules/fflate version)
+set(FFLATE_DIR ${QUORTEL_WEB_NPM}/node_modules/fflate)
+set(FFLATE_INSTALLED "")
+if(EXISTS ${FFLATE_DIR}/package.json)
+  file(READ ${FFLATE_DIR}/package.json installed)
+  string(JSON FFLATE_INSTALLED GET "${installed}" version)
+endif()
+if(NOT FFLATE_INSTALLED STREQUAL FFLATE_PINNED)
+  message(FATAL_ERROR "app/web needs fflate ${FFLATE_PINNED} as its lock file pins it (found "
+                      "'${FFLATE_INSTALLED}'): scripts/setup web, or npm ci in app/web")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${QUORTEL_WEB_NPM}/package-lock.json ${FFLATE_DIR}/package.json)
+
 # The program's failures are exceptions; wasm exceptions together with Asyncify break wasm-opt.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -90,7 +108,23 @@ function(quortel_web_page)
   set(manifest ${CMAKE_BINARY_DIR}/manifest.webmanifest)
   configure_file(${web}/manifest.webmanifest.in ${manifest} @ONLY)
 
-  set(site_files ${web}/index.html ${manifest} ${web}/worker.js.in
+  # Its licence at its head, as the licence asks of a copy.
+  set(zip_library ${CMAKE_BINARY_DIR}/fflate.js)
+  # Written only when they change, so an unchanged build does no work.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/fflate-head.txt
+       CONTENT "/* fflate ${FFLATE_PINNED}, from npm. Its licence:\n\n")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/fflate-tail.txt CONTENT "*/\n")
+  add_custom_command(
+    OUTPUT ${zip_library}
+    COMMAND sh -c "cat \"$2\" \"$3\" \"$4\" \"$5\" >\"$1\"" sh ${zip_library}
+            ${CMAKE_BINARY_DIR}/fflate-head.txt ${FFLATE_DIR}/LICENSE
+            ${CMAKE_BINARY_DIR}/fflate-tail.txt ${FFLATE_DIR}/umd/index.js
+    DEPENDS ${CMAKE_BINARY_DIR}/fflate-head.txt ${FFLATE_DIR}/LICENSE
+            ${CMAKE_BINARY_DIR}/fflate-tail.txt ${FFLATE_DIR}/umd/index.js
+    COMMENT "Taking the ZIP library fflate ${FFLATE_PINNED} into the web app"
+    VERBATIM)
+
+  set(site_files ${web}/index.html ${manifest} ${web}/worker.js.in ${zip_library}
                  $<TARGET_FILE_DIR:quortel-paint>/quortel-paint.js
                  $<TARGET_FILE_DIR:quortel-paint>/quortel-paint.wasm ${icons})
   # The folder's files as outputs, so an unchanged second build leaves the folder alone.
@@ -104,7 +138,7 @@ function(quortel_web_page)
     OUTPUT ${site_outputs}
     COMMAND ${CMAKE_COMMAND} -DSITE=${QUORTEL_SITE_DIR} "-DFILES=${site_files}"
             -P ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
-    DEPENDS quortel-paint ${icons} ${web}/index.html ${manifest}
+    DEPENDS quortel-paint ${icons} ${web}/index.html ${manifest} ${zip_library}
             ${web}/worker.js.in ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
     COMMENT "Putting the web app together in ${QUORTEL_SITE_DIR}"
     VERBATIM)

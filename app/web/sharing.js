@@ -1,7 +1,8 @@
 // The margin's sharing buttons. "Download PNG" saves the picture as quortel-export draws it,
-// encoded by the browser. "Open a picture", or an image dropped anywhere on the app, is
-// decoded by the browser and handed to the program (sharing.cpp), which fits it as
-// quortel-import fits a PNG and puts it in place at its main loop. What goes wrong is said in
+// encoded by the browser; "Download all pictures" saves every saved picture so, in one ZIP.
+// "Open a picture", or an image dropped anywhere on the app, is decoded by the browser and
+// handed to the program (sharing.cpp), which fits it as quortel-import fits a PNG and puts it
+// in place at its main loop. What goes wrong is said in
 // the margin, never over the picture.
 
 var QuortelSharing = (function () {
@@ -58,11 +59,16 @@ var QuortelSharing = (function () {
     if (!running()) throw new Error('the program is not running');
     const pointer = Module['_quortel_share_picture'](scale | 0);
     if (!pointer) throw new Error('no such scale');
+    return sharedPixels(pointer);
+  };
+
+  // A copy of the pixels the program just gave at pointer, as ImageData.
+  function sharedPixels(pointer) {
     const width = Module['_quortel_share_picture_width']();
     const height = Module['_quortel_share_picture_height']();
     const pixels = new Uint8ClampedArray(HEAPU8.slice(pointer, pointer + width * height * 4).buffer);
     return new ImageData(pixels, width, height);
-  };
+  }
 
   // A file handed to the browser's downloads under its name.
   sharing.saveFile = function (name, blob) {
@@ -84,6 +90,61 @@ var QuortelSharing = (function () {
   }
 
   sharing.download = download;
+
+  // Only names the name field types: a ZIP entry's path then never leaves its top folder.
+  const pictureName = /^[A-Z?@]{1,7}$/;
+  // The dates a ZIP entry can carry.
+  const earliestZipDate = Date.UTC(1980, 0, 2), latestZipDate = Date.UTC(2099, 11, 30);
+
+  // Every saved picture of the pictures folder as "Download PNG" would give it once loaded,
+  // newest first, each stored in the ZIP as it is (a PNG is compressed already) under its
+  // picture's name and dated when it was saved. Resolves to {name, blob, unread}: unread names
+  // the pictures whose files could not be read, left out (blob is null when none could be);
+  // null when there is no picture.
+  sharing.allPicturesZip = async function () {
+    if (!running()) throw new Error('the program is not running');
+    if (typeof fflate === 'undefined') throw new Error('no ZIP library');
+    // Taken at once, before any wait: the list and the pixels are the program's until its next
+    // call.
+    const found = [], unread = [];
+    const count = Module['_quortel_share_list_saved']();
+    for (let i = 0; i < count; ++i) {
+      const name = UTF8ToString(Module['_quortel_share_saved_name'](i));
+      const pointer = pictureName.test(name) ? Module['_quortel_share_saved_picture'](i) : 0;
+      if (!pointer) {
+        unread.push(name);
+        continue;
+      }
+      found.push({name: name, savedAt: Module['_quortel_share_saved_time'](i),
+                  image: sharedPixels(pointer)});
+    }
+    if (found.length === 0 && unread.length === 0) return null;
+    if (found.length === 0) return {name: 'pictures.zip', blob: null, unread: unread};
+    const entries = {};
+    for (const picture of found) {
+      const image = picture.image;
+      const png = await encodePng(image.data, image.width, image.height);
+      const options = {level: 0};
+      if (picture.savedAt >= earliestZipDate && picture.savedAt <= latestZipDate)
+        options.mtime = new Date(picture.savedAt);
+      entries[picture.name + '.png'] = [new Uint8Array(await png.arrayBuffer()), options];
+    }
+    const zip = fflate.zipSync(entries);
+    return {name: 'pictures.zip', blob: new Blob([zip], {type: 'application/zip'}), unread: unread};
+  };
+
+  function downloadAll() {
+    sharing.allPicturesZip().then(function (zip) {
+      if (!zip) {
+        say('There are no saved pictures yet.');
+        return;
+      }
+      say(zip.unread.length > 0 ? 'Could not read ' + zip.unread.join(', ') + '.' : '');
+      if (zip.blob) sharing.saveFile(zip.name, zip.blob);
+    }, function () {
+      say('The pictures cannot be saved yet.');
+    });
+  }
 
   // Whether an opened image still waits for the program to put it in place.
   sharing.imageWaiting = function () {
@@ -197,7 +258,9 @@ var QuortelSharing = (function () {
     const downloadButton = document.getElementById('download-button');
     const openButton = document.getElementById('open-button');
     const fileInput = document.getElementById('open-file');
+    const downloadAllButton = document.getElementById('download-all-button');
     downloadButton.addEventListener('click', download);
+    downloadAllButton.addEventListener('click', downloadAll);
     openButton.addEventListener('click', function () { fileInput.click(); });
     fileInput.addEventListener('change', function () {
       const files = fileInput.files;
@@ -217,6 +280,7 @@ var QuortelSharing = (function () {
       openFirst(event.dataTransfer ? event.dataTransfer.files : null);
     });
     downloadButton.hidden = false;
+    downloadAllButton.hidden = false;
     openButton.hidden = false;
   }
 

@@ -23,6 +23,7 @@
 //                                    web app's parts (right-button, keyboard-button ...)
 //   download FILE                    the "Download PNG" file saved as FILE; gives its name
 //   notice-download FILE             the same from the notice's Download button
+//   download-all FILE                the "Download all pictures" ZIP saved as FILE; gives its name
 //   tab NAME | close-tab NAME        actions go to tab NAME of the same browser from now on
 //                                    (the first is "main"; a new one opens the web app); a
 //                                    tab not in use closed
@@ -121,6 +122,7 @@ const actions = {
   tap: (name, ms) => web.tap(part(name), ms === undefined ? 100 : number(ms)),
   download: (file) => web.download(file),
   'notice-download': (file) => web.download(file, parts.noticeDownload),
+  'download-all': (file) => web.download(file, parts.downloadAllButton),
   tab: (name) => web.useTab(name),
   'close-tab': (name) => web.closeTab(name),
   timelapse: (file) => web.download(file, parts.timelapseButton),
@@ -139,8 +141,8 @@ const actions = {
 };
 
 const takesRest = new Set([
-  'type', 'insert', 'shot', 'download', 'notice-download', 'timelapse', 'print', 'choose', 'drop',
-  'files', 'old-files',
+  'type', 'insert', 'shot', 'download', 'notice-download', 'download-all', 'timelapse', 'print',
+  'choose', 'drop', 'files', 'old-files',
 ]);
 const lines = readline.createInterface({ input: process.stdin });
 for await (const line of lines) {

@@ -16,6 +16,7 @@ export const parts = {
   keyboardButton: '#keyboard-button',
   fullscreenButton: '#fullscreen-button',
   downloadButton: '#download-button',
+  downloadAllButton: '#download-all-button',
   timelapseButton: '#timelapse-button',
   openButton: '#open-button',
   printButton: '#print-button',
