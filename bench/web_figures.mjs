@@ -2,7 +2,7 @@
 // main thread's busy share (DevTools TaskDuration) and the whole browser's CPU at rest and
 // during a brush stroke of 100 moves a second, beside the desktop window's CPU for the same
 // stroke (bench/stroke_cpu.sh); the site's wasm and JS, raw and gzipped; and how much later a
-// finger's press shows than the mouse's, the wait for a second finger to join. Run by hand
+// finger's press shows than the mouse's. Run by hand
 // after scripts/build web (and scripts/build release for the desktop's figure); not in CI.
 //
 //   node bench/web_figures.mjs [--site DIR] [--seconds S] [--loads N] [--presses N]
@@ -193,4 +193,4 @@ if (desk) console.log(`desktop window 1280x960, same stroke: program ${desk[0]} 
 else console.log('desktop window: not measured (scripts/build release; Xvfb and xdotool)');
 const m = median(presses.mouse), f = median(presses.finger);
 console.log(`press to frame: mouse median ${m?.toFixed(1)} ms (${presses.mouse.length}), finger ${f?.toFixed(1)} ms (${presses.finger.length}):` +
-  ` the join wait adds ${(f - m).toFixed(1)} ms`);
+  ` the finger adds ${(f - m).toFixed(1)} ms`);
