@@ -2,7 +2,7 @@
 // main thread's busy share (DevTools TaskDuration) and the whole browser's CPU at rest and
 // during a brush stroke of 100 moves a second, beside the desktop window's CPU for the same
 // stroke (bench/stroke_cpu.sh); the site's wasm and JS, raw and gzipped; and how much later a
-// finger's press shows than the mouse's, the wait for a second finger to join. Run by hand
+// finger's press shows than the mouse's. Run by hand
 // after scripts/build web (and scripts/build release for the desktop's figure); not in CI.
 //
 //   node bench/web_figures.mjs [--site DIR] [--seconds S] [--loads N] [--presses N]
@@ -15,7 +15,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { WebPage, parts } from '../tests/web/page.mjs';
+import { WebPage } from '../tests/web/page.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const options = { site: path.join(root, 'build/web/site'), seconds: '10', loads: '5', presses: '10', desktop: 'auto' };
@@ -124,30 +124,13 @@ async function stroke(web) {
 async function pressLatencies(web) {
   await click(web, 110, 188); // a colour of the palette
   await click(web, 240, 153); // the fill
-  const corner = await web.pointOf(2, 2);
-  const watch = () => web.page.evaluate(({ x, y, selector }) => new Promise((resolve) => {
-    const canvas = document.querySelector(selector);
-    const box = canvas.getBoundingClientRect();
-    const cx = Math.floor(((x - box.left) * canvas.width) / box.width);
-    const cy = Math.floor(((y - box.top) * canvas.height) / box.height);
-    const context = canvas.getContext('2d');
-    const colour = () => context.getImageData(cx, cy, 1, 1).data.join();
-    const before = colour();
-    let pressed = null;
-    window.addEventListener('pointerdown', (e) => { pressed = e.timeStamp; }, { once: true, capture: true });
-    const look = (now) => {
-      if (pressed !== null && colour() !== before) resolve(now - pressed);
-      else requestAnimationFrame(look);
-    };
-    requestAnimationFrame(look);
-    setTimeout(() => resolve(null), 5000);
-  }), { ...corner, selector: parts.canvas });
+  const watch = () => web.pressToFrame(2, 2);
   const times = { mouse: [], finger: [] };
   for (let i = 0; i < Number(options.presses); ++i) {
     for (const kind of ['mouse', 'finger']) {
       await web.move(160, 100);
       await sleep(300);
-      const seen = watch();
+      const seen = await watch();
       await sleep(50);
       if (kind === 'mouse') {
         await web.page.mouse.down();
@@ -158,7 +141,7 @@ async function pressLatencies(web) {
         await sleep(100);
         await web.touch([]);
       }
-      const ms = await seen;
+      const ms = await seen();
       if (ms !== null) times[kind].push(ms);
       await sleep(500);
       await web.page.mouse.down({ button: 'middle' });
@@ -210,4 +193,4 @@ if (desk) console.log(`desktop window 1280x960, same stroke: program ${desk[0]} 
 else console.log('desktop window: not measured (scripts/build release; Xvfb and xdotool)');
 const m = median(presses.mouse), f = median(presses.finger);
 console.log(`press to frame: mouse median ${m?.toFixed(1)} ms (${presses.mouse.length}), finger ${f?.toFixed(1)} ms (${presses.finger.length}):` +
-  ` the join wait adds ${(f - m).toFixed(1)} ms`);
+  ` the finger adds ${(f - m).toFixed(1)} ms`);

@@ -51,6 +51,11 @@ struct PointerReading {
 // the hand.
 PointerReading ReadPointer();
 
+// After a read: whether its left press may still be taken back, or was just taken back (the
+// machine's PressFate). A take-back forgets any walk under way.
+enum class PressFate { kSure, kMayBeTakenBack, kTakenBack };
+PressFate LeftPressFate();
+
 // The buttons as the last read gave them, without reading again.
 PointerReading LastReading();
 

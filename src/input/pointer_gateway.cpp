@@ -98,6 +98,22 @@ PointerReading LastReading() {
   return reading;
 }
 
+PressFate LeftPressFate() {
+  using Fate = machine::Machine::PressFate;
+  switch (machine::Host().LeftPressFate()) {
+    case Fate::kMayBeTakenBack:
+      return PressFate::kMayBeTakenBack;
+    case Fate::kTakenBack:
+      // The walk led from where the press went, which is no more.
+      State().walk.steps = 0;
+      State().reportedLeftAlone = false;
+      return PressFate::kTakenBack;
+    case Fate::kSure:
+      break;
+  }
+  return PressFate::kSure;
+}
+
 void SetSmoothStrokes(bool on) { State().smoothStrokes = on; }
 
 ToolLoopReads::ToolLoopReads(bool walkStrokes)

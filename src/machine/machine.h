@@ -101,6 +101,12 @@ class Machine {
   void SetOnCanvas(bool on) { onCanvas_ = on; }
   bool OnCanvas() const { return onCanvas_; }
 
+  // A left press the host gave at once though it may yet be taken back (a finger that a
+  // second one may still join for the undo). Asked after each read with the left button down;
+  // kTakenBack comes once, at the read that shows what took it back.
+  enum class PressFate { kSure, kMayBeTakenBack, kTakenBack };
+  virtual PressFate LeftPressFate() { return PressFate::kSure; }
+
   // Monotonic time in microseconds (virtual on the headless machine).
   virtual int64_t NowMicroseconds() = 0;
 

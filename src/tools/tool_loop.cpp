@@ -122,6 +122,58 @@ struct Stamping {
 
 }  // namespace
 
+namespace loop_detail {
+
+namespace {
+
+// The display as a press that may be taken back found it: one loop runs at a time, and the
+// pages are too big for the stack.
+display::DisplayState& SavedDisplay() {
+  static display::DisplayState saved;
+  return saved;
+}
+
+}  // namespace
+
+bool PressTakeBack::AfterRead(const input::PointerReading& reading, Loop& loop) {
+  // The mouse's presses are always sure: the machine is asked only while a left press is read.
+  if (reading.left == 0 && !saved_) return false;
+  switch (input::LeftPressFate()) {
+    case input::PressFate::kMayBeTakenBack:
+      if (!saved_ && reading.right == 0) Save(loop);
+      return false;
+    case input::PressFate::kTakenBack:
+      if (!saved_) return false;
+      Restore(loop);
+      // Both are read where the first finger landed, where a waiting press left the pointer.
+      loop.s.last = {reading.x, reading.y};
+      return true;
+    case input::PressFate::kSure:
+      saved_ = false;
+      return false;
+  }
+  return false;
+}
+
+void PressTakeBack::Save(const Loop& loop) {
+  saved_ = true;
+  loop_ = loop;
+  SavedDisplay() = display::State();
+}
+
+void PressTakeBack::Restore(Loop& loop) {
+  saved_ = false;
+  loop = loop_;
+  display::DisplayState& now = display::State();
+  const display::DisplayState& saved = SavedDisplay();
+  for (int page = 0; page < display::kPageCount; ++page) {
+    if (now.pages[page] != saved.pages[page]) display::WrittenRows()[page].AddAll();
+  }
+  now = saved;
+}
+
+}  // namespace loop_detail
+
 void EnterCanvas() {
   display::ChooseScreenPages(kDisplayPage, kDisplayPage);
   display::ClearPage();

@@ -106,6 +106,29 @@ LoopFlow Iterate(Tool& tool, LoopState& s, std::index_sequence<I...>) {
   return flow;
 }
 
+// A left press that may yet be taken back (a finger that a second one may join for the
+// undo) changes only the display and the loop's own variables until then: both are saved as
+// the press is first read and put back when it is taken back, so the undo finds the picture
+// and the loop as they were without it.
+class PressTakeBack {
+ public:
+  struct Loop {
+    LoopState s;
+    bool leftBefore = false;
+    bool rightBefore = false;
+  };
+  // After each read, with the loop as it stands before the read is taken in: true when the
+  // loop must go on from what comes back in `loop`.
+  bool AfterRead(const input::PointerReading& reading, Loop& loop);
+
+ private:
+  void Save(const Loop& loop);
+  void Restore(Loop& loop);
+
+  bool saved_ = false;
+  Loop loop_;
+};
+
 }  // namespace loop_detail
 
 template <typename Tool>
@@ -133,8 +156,15 @@ void RunToolLoop(Tool& tool) {
   const input::PointerReading before = input::LastReading();
   bool leftBefore = before.left != 0;
   bool rightBefore = before.right != 0;
+  loop_detail::PressTakeBack takeBack;
   for (;;) {
     const input::PointerReading reading = input::ReadPointer();
+    loop_detail::PressTakeBack::Loop loop{s, leftBefore, rightBefore};
+    if (takeBack.AfterRead(reading, loop)) {
+      s = loop.s;
+      leftBefore = loop.leftBefore;
+      rightBefore = loop.rightBefore;
+    }
     const bool leftWasDown = s.left;
     leftBefore = leftBefore && reading.left != 0;
     rightBefore = rightBefore && reading.right != 0;

@@ -20,6 +20,10 @@ std::string Text(const FingerChord::Changes& changes) {
   std::string text;
   for (const FingerChord::Change& change : changes) {
     if (!text.empty()) text += ' ';
+    if (change.button == FingerChord::kTakeBack || change.button == FingerChord::kSure) {
+      text += change.button == FingerChord::kTakeBack ? 'T' : 'S';
+      continue;
+    }
     text += change.button == FingerChord::kLeft ? 'L' : 'R';
     text += change.down ? '+' : '-';
   }
@@ -27,12 +31,14 @@ std::string Text(const FingerChord::Changes& changes) {
 }
 
 TEST(FingerChord, FingersBecomeButtonsAsTheyLandAndLift) {
-  enum Op { kDown, kUp, kTick };
+  // kNow: a finger down where a press can be taken back, so a first one presses at once.
+  enum Op { kDown, kNow, kUp, kTick };
   struct Step {
     Op op;
-    int finger;  // for kDown and kUp
-    int64_t at;  // for kDown and kTick
+    int finger;  // for kDown, kNow and kUp
+    int64_t at;  // for kDown, kNow and kTick
     const char* changes;
+    bool mayTakeBack = false;  // after the step
   };
   struct Case {
     const char* what;
@@ -87,16 +93,39 @@ TEST(FingerChord, FingersBecomeButtonsAsTheyLandAndLift) {
         {kUp, 3, 0, ""}}},
       {"a lift with no finger down (a stray cancel) is nothing",
        {{kUp, 7, 0, ""}, {kDown, 1, 0, ""}, {kTick, 0, kWait, "L+"}}},
+      {"at once: a first finger presses as it lands and is sure when the wait is over",
+       {{kNow, 1, 0, "L+", true},
+        {kTick, 0, kWait - 1, "", true},
+        {kTick, 0, kWait, "S"},
+        {kNow, 2, kWait + 1, ""},
+        {kUp, 2, 0, ""},
+        {kUp, 1, 0, "L-"}}},
+      {"at once: a second finger within the wait takes the press back, then both are down",
+       {{kNow, 1, 0, "L+", true},
+        {kNow, 2, kWait - 1, "T R+"},
+        {kTick, 0, kWait, ""},
+        {kUp, 1, 0, "L- R-"},
+        {kUp, 2, 0, ""}}},
+      {"at once: a tap is a press and its release, and nothing is left to take back",
+       {{kNow, 1, 0, "L+", true}, {kUp, 1, 0, "L-"}, {kNow, 2, kMs, "L+", true}}},
+      {"at once: the finger left after a take-back does not start a stroke",
+       {{kNow, 1, 0, "L+", true},
+        {kNow, 2, 10 * kMs, "T R+"},
+        {kUp, 2, 0, "L- R-"},
+        {kTick, 0, 10 * kWait, ""},
+        {kUp, 1, 0, ""}}},
   };
   for (const Case& c : cases) {
     FingerChord chord;
     int index = 0;
     for (const Step& step : c.steps) {
       FingerChord::Changes changes;
-      if (step.op == kDown) changes = chord.FingerDown(step.finger, step.at);
+      if (step.op == kDown || step.op == kNow)
+        changes = chord.FingerDown(step.finger, step.at, step.op == kNow);
       if (step.op == kUp) changes = chord.FingerUp(step.finger);
       if (step.op == kTick) changes = chord.Tick(step.at);
       EXPECT_EQ(Text(changes), step.changes) << c.what << ", step " << index;
+      EXPECT_EQ(chord.MayTakeBack(), step.mayTakeBack) << c.what << ", step " << index;
       ++index;
     }
   }

@@ -202,6 +202,25 @@ TEST_F(TextToolTest, HeldLeftStampsEveryIterationAndOneUndoTakesAllBack) {
   EXPECT_EQ(Sounds(), Concat({kPressSounds, {{500, 33}, {400, 33}}, kUndoTones}));
 }
 
+// A finger placing the message at once and taken back by a second finger within the join
+// wait ends as when its press waited: the frame's colours run on alike, so the screens match.
+TEST_F(TextToolTest, AFingersPlacingTakenBackEndsAsWhenItWaited) {
+  UseColour(12);
+  const auto run = [&](const std::vector<Step>& script) { RunText(Typed("hi\r"), script); };
+  const std::vector<Step> first = {Held(10, 10), Held(30, 20), Up(30, 20)};
+  const auto way = [&](FingerWay w) {
+    return RunFingerUndo(run, first, w, {100, 150}, {120, 160}, [](int, int) { return 1; });
+  };
+  const FingerUndo waited = way(kWaited);
+  const FingerUndo takenBack = way(kTakenBack);
+  EXPECT_TRUE(takenBack.picture == waited.picture);
+  EXPECT_TRUE(takenBack.finalPicture == waited.finalPicture);
+  EXPECT_TRUE(takenBack.shown == waited.shown);
+  EXPECT_TRUE(takenBack.undoPage == waited.undoPage);
+  EXPECT_EQ(takenBack.sounds, waited.sounds);
+  EXPECT_FALSE(way(kNeverTakenBack).finalPicture == waited.finalPicture);
+}
+
 TEST_F(TextToolTest, TheTextButtonStartsTheTool) {
   PointerAt(controls::ControlPoint(shell::Control::Text));
   Type("\x1b");

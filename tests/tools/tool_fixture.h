@@ -6,15 +6,19 @@
 #include <utility>
 #include <vector>
 
+#include "core/random.h"
 #include "program/program.h"
 #include "shell/running_shell_fixture.h"
 #include "tools/tools.h"
+
+using Fate = machine::Machine::PressFate;
 
 struct Step {
   int x = 0;
   int y = 0;
   bool left = false;
   bool right = false;
+  Fate fate = Fate::kSure;  // of this read's left press
 };
 inline Step Held(int x, int y) { return {x, y, true, false}; }
 inline Step Up(int x, int y) { return {x, y, false, false}; }
@@ -83,6 +87,7 @@ class ToolTest : public RunningShellTest {
       ADD_FAILURE() << "the tool loop did not end at the right button";
     }
     scripted->onPass = nullptr;
+    scripted->fate = Fate::kSure;
     EXPECT_EQ(next, script.size());
     RunOutSound();
   }
@@ -98,6 +103,53 @@ class ToolTest : public RunningShellTest {
     if (next == script.size()) throw StopRun{};
     const Step& s = script[next++];
     PointerAt(s.x, s.y, s.left, s.right);
+    // A take-back waits to be asked for, as the host keeps it.
+    if (scripted->fate != Fate::kTakenBack) scripted->fate = s.fate;
+  }
+
+  // What a loop left once both fingers were down a while: pages 0 and 5 after the last of
+  // those iterations and the two after it, the picture and undo page at the end, the sounds.
+  struct FingerUndo {
+    std::vector<display::Page> shown, picture;
+    display::Page finalPicture, undoPage;
+    std::vector<Played> sounds;
+  };
+  enum FingerWay { kWaited, kTakenBack, kNeverTakenBack };
+  // After `prefix`, a first finger lands at `at`, goes on to `to` and a second joins within the
+  // join wait, reaching the loop as `way` says: kWaited, the press held until the second came
+  // (nothing, then both where the first landed); kTakenBack, pressed at once and taken back;
+  // kNeverTakenBack, pressed at once with nothing taken back. `run` runs the loop on its
+  // script, from the picture `colourAt` paints and the run's first random state.
+  FingerUndo RunFingerUndo(const std::function<void(const std::vector<Step>&)>& run,
+                           std::vector<Step> script, FingerWay way, std::pair<int, int> at,
+                           std::pair<int, int> to, const std::function<int(int, int)>& colourAt) {
+    const auto [x, y] = at;
+    const auto [x1, y1] = to;
+    const Fate may = way == kTakenBack ? Fate::kMayBeTakenBack : Fate::kSure;
+    const Fate back = way == kTakenBack ? Fate::kTakenBack : Fate::kSure;
+    const std::vector<Step> finger =
+        way == kWaited ? std::vector<Step>{Up(x, y), Up(x, y), Up(x, y)}
+                       : std::vector<Step>{{x, y, true, false, may},
+                                           {(x + x1) / 2, (y + y1) / 2, true, false, may},
+                                           {x1, y1, true, false, may}};
+    script.insert(script.end(), finger.begin(), finger.end());
+    script.insert(
+        script.end(),
+        {{x, y, true, true, back}, Both(x, y), Both(x, y), Up(x1, y1), Up(x1, y1), Right(x1, y1)});
+    core::ResetRandom();
+    SetPicture(colourAt);
+    display::CopyPage(7, 0);
+    host->ClearSoundLog();
+    run(script);
+    FingerUndo undo;
+    // A loop that reads again while the left is held (the fill) takes more of the script
+    // per iteration: the last reads, with both buttons up, line the runs up.
+    undo.shown.assign(shown.end() - 3, shown.end());
+    undo.picture.assign(picture.end() - 3, picture.end());
+    undo.finalPicture = PageData(5);
+    undo.undoPage = PageData(6);
+    undo.sounds = Sounds();
+    return undo;
   }
 
   // The tool started by its main screen button, the button still held: the main loop's pass

@@ -181,3 +181,59 @@ TEST_F(ToolTest, TheClickThatStartsAToolIsNotItsStrokeHoweverLongItIsHeld) {
     EXPECT_TRUE(PageData(6) == before);
   }
 }
+
+namespace {
+
+// Black, red and blue bands, so a first stroke and a later press in red (4) each change it.
+int ThreeBands(int, int y) { return y < 45 ? 0 : y < 100 ? 4 : 1; }
+
+}  // namespace
+
+// A finger's press comes at once; a second finger within the join wait takes it back, and from
+// the undo on the loop goes as when the press waited for the second: the same picture, undo
+// page, screens and sounds, for every kind of loop. Pressed at once with nothing taken back,
+// the undo would take back only the finger's own press.
+TEST_F(ToolTest, AFingersPressTakenBackEndsAsWhenItWaited) {
+  struct Case {
+    Control tool;
+    std::vector<Step> before;   // a first stroke, and for cut-and-stamp the cut before it
+    bool cursorRandom = false;  // its cursor draws from the random sequence, which runs on
+    // It reads again while the left is held, so the script's steps run out sooner and fewer
+    // undos sound; the picture still ends the same.
+    bool readsWhileHeld = false;
+  };
+  const std::vector<Step> stroke = {Held(60, 30), Held(70, 45), Held(80, 60), Up(80, 60)};
+  // The fill's held iteration reads the pointer again: its first fill is at the second step.
+  const std::vector<Step> fill = {Held(60, 30), Held(60, 30), Up(60, 30)};
+  std::vector<Step> cut = {Held(10, 10), Held(20, 20), Up(20, 20)};
+  cut.insert(cut.end(), stroke.begin(), stroke.end());
+  const Case cases[] = {
+      {Control::Line, stroke},          {Control::Rectangle, stroke},
+      {Control::FilledEllipse, stroke}, {Control::Brush, stroke},
+      {Control::Eraser, stroke},        {Control::ColourEraser, stroke},
+      {Control::Spray, stroke, true},   {Control::Fill, fill, false, true},
+      {Control::CutAndStamp, cut},
+  };
+  UseColour(4);
+  for (const Case& c : cases) {
+    const tools::Tool tool = tools::ToolOf(c.tool);
+    SCOPED_TRACE(tool.name);
+    const auto run = [&](const std::vector<Step>& script) { RunTool(tool.routine, script); };
+    const auto way = [&](FingerWay w) {
+      return RunFingerUndo(run, c.before, w, {100, 150}, {120, 160}, ThreeBands);
+    };
+    const FingerUndo waited = way(kWaited);
+    const FingerUndo takenBack = way(kTakenBack);
+    const FingerUndo never = way(kNeverTakenBack);
+    EXPECT_TRUE(takenBack.picture == waited.picture);
+    EXPECT_TRUE(takenBack.finalPicture == waited.finalPicture);
+    EXPECT_TRUE(takenBack.undoPage == waited.undoPage);
+    EXPECT_TRUE(c.cursorRandom || takenBack.shown == waited.shown);
+    if (c.readsWhileHeld) {
+      EXPECT_EQ(takenBack.sounds, Concat({kPressSounds, kUndoTones, kUndoTones}));
+    } else {
+      EXPECT_EQ(takenBack.sounds, waited.sounds);
+    }
+    EXPECT_FALSE(never.finalPicture == waited.finalPicture);
+  }
+}

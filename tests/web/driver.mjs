@@ -14,6 +14,9 @@
 //   down|up left|right|middle        a mouse button
 //   touch [+MS] [X Y]...             the fingers on the screen now (none: all lifted); +MS:
 //                                    fingers added come down one after another, MS apart
+//   finger-frame X Y                 a finger put down on X Y and held: gives the ms from its
+//                                    touch event to the first animation frame in which the
+//                                    canvas there changed ("none" after 2 s); lift it by touch
 //   key NAME | keydown NAME | keyup NAME   a key by its DOM name (Enter, Control, z)
 //   type TEXT                        typed, a tenth of a second a key
 //   insert TEXT                      as an on-screen keyboard types it: no key events
@@ -101,6 +104,12 @@ const actions = {
     const points = [];
     for (let i = 0; i < words.length; i += 2) points.push([number(words[i]), number(words[i + 1])]);
     return web.touch(points, stagger);
+  },
+  'finger-frame': async (x, y) => {
+    const seen = await web.pressToFrame(number(x), number(y), 2000);
+    await web.touch([[number(x), number(y)]]);
+    const ms = await seen();
+    return ms === null ? 'none' : ms.toFixed(1);
   },
   key: (name) => web.page.keyboard.press(name),
   keydown: (name) => web.page.keyboard.down(name),

@@ -244,6 +244,33 @@ export class WebPage {
     await this.page.mouse.move(point.x, point.y);
   }
 
+  // From the next press (the pointerdown event's stamp) to the first animation frame in which
+  // the canvas at picture pixel (x, y) differs from now, in ms: a promise that the press made
+  // after this call fulfils, or null after TIMEOUT ms.
+  async pressToFrame(x, y, timeout = 5000) {
+    const point = await this.pointOf(x, y);
+    const handle = await this.page.evaluateHandle(({ x, y, selector, timeout }) => {
+      const canvas = document.querySelector(selector);
+      const box = canvas.getBoundingClientRect();
+      const cx = Math.floor(((x - box.left) * canvas.width) / box.width);
+      const cy = Math.floor(((y - box.top) * canvas.height) / box.height);
+      const context = canvas.getContext('2d');
+      const colour = () => context.getImageData(cx, cy, 1, 1).data.join();
+      const before = colour();
+      let pressed = null;
+      window.addEventListener('pointerdown', (e) => { pressed = e.timeStamp; }, { once: true, capture: true });
+      return { seen: new Promise((resolve) => {
+        const look = (now) => {
+          if (pressed !== null && colour() !== before) resolve(now - pressed);
+          else requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+        setTimeout(() => resolve(null), timeout);
+      }) };
+    }, { ...point, selector: parts.canvas, timeout });
+    return () => handle.evaluate((watch) => watch.seen);
+  }
+
   // Fingers on the screen now, at picture pixels [[x, y], ...]; none lifts them all. One event
   // per change, as a touch screen sends them; fingers added are put down one after the other,
   // STAGGER milliseconds apart (the points worked out first, so the gaps are as asked).

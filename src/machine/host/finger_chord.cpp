@@ -2,17 +2,24 @@
 
 namespace machine {
 
-FingerChord::Changes FingerChord::FingerDown(int finger, int64_t now) {
+FingerChord::Changes FingerChord::FingerDown(int finger, int64_t now, bool atOnce) {
   ++fingers_;
   switch (phase_) {
     case Phase::kNone:
-      phase_ = Phase::kJoining;
       lead_ = finger;
       firstDown_ = now;
+      if (atOnce) {
+        phase_ = Phase::kTrying;
+        return {{kLeft, true}};
+      }
+      phase_ = Phase::kJoining;
       return {};
     case Phase::kJoining:
       phase_ = Phase::kBoth;
       return {{kLeft, true}, {kRight, true}};
+    case Phase::kTrying:
+      phase_ = Phase::kBoth;
+      return {{kTakeBack, true}, {kRight, true}};
     default:
       // A finger more while one draws, or while the undo is held, changes nothing.
       return {};
@@ -33,6 +40,7 @@ FingerChord::Changes FingerChord::FingerUp(int finger) {
       changes = {{kLeft, true}, {kLeft, false}};
       phase_ = Phase::kSpent;
       break;
+    case Phase::kTrying:
     case Phase::kLeft:
       if (finger != lead_) return {};
       changes = {{kLeft, false}};
@@ -50,13 +58,17 @@ FingerChord::Changes FingerChord::FingerUp(int finger) {
 }
 
 FingerChord::Changes FingerChord::Tick(int64_t now) {
-  if (phase_ != Phase::kJoining || now - firstDown_ < kJoinWait) return {};
+  const bool waiting = phase_ == Phase::kJoining || phase_ == Phase::kTrying;
+  if (!waiting || now - firstDown_ < kJoinWait) return {};
+  const bool pressed = phase_ == Phase::kTrying;
   phase_ = Phase::kLeft;
+  if (pressed) return {{kSure, true}};
   return {{kLeft, true}};
 }
 
 int64_t FingerChord::Deadline() const {
-  return phase_ == Phase::kJoining ? firstDown_ + kJoinWait : INT64_MAX;
+  const bool waiting = phase_ == Phase::kJoining || phase_ == Phase::kTrying;
+  return waiting ? firstDown_ + kJoinWait : INT64_MAX;
 }
 
 }  // namespace machine

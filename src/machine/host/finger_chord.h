@@ -2,8 +2,10 @@
 // Fingers on a touch screen as the pointer's buttons. One finger is the left button; two
 // together are both, the undo. Two fingers never land at the same moment, so the first one's
 // press waits a little for a second to join it; a finger lifted within that moment still
-// gives its click. Once two have pressed both buttons, lifting either lets both go, and the
-// finger still down does nothing until every finger is up: it must not start a stroke.
+// gives its click. Where the program can take a press back (FingerDown's atOnce), the first
+// finger presses at once instead, and a second within the wait takes that press back
+// (kTakeBack) before both are down. Once two have pressed both buttons, lifting either lets both
+// go, and the finger still down does nothing until every finger is up: it must not start a stroke.
 // Times are microseconds on the host's clock; no browser here, so the rule can be tested.
 #include <cstdint>
 #include <vector>
@@ -17,6 +19,10 @@ class FingerChord {
   // Buttons as hosts number them (HeldBackReleases): left 0, right 2.
   static constexpr int kLeft = 0;
   static constexpr int kRight = 2;
+  // Not buttons: what the first finger's press did is to be taken back here, or it is sure
+  // now (the wait is over).
+  static constexpr int kTakeBack = -1;
+  static constexpr int kSure = -2;
 
   struct Change {
     int button = kLeft;
@@ -25,8 +31,8 @@ class FingerChord {
   };
   using Changes = std::vector<Change>;
 
-  // Each says which buttons change now, in order.
-  Changes FingerDown(int finger, int64_t now);
+  // Each says which buttons change now, in order. `atOnce`: a first finger presses now.
+  Changes FingerDown(int finger, int64_t now, bool atOnce = false);
   // A finger lifted, or taken by the browser (a cancel).
   Changes FingerUp(int finger);
   // The time passes: a first finger alone for kJoinWait presses the left button.
@@ -37,9 +43,11 @@ class FingerChord {
   // Whether this finger moves the pointer: the first one down, while it is.
   bool Leads(int finger) const { return fingers_ > 0 && finger == lead_; }
   bool Touching() const { return fingers_ > 0; }
+  // Whether the first finger's press came at once and a second may still take it back.
+  bool MayTakeBack() const { return phase_ == Phase::kTrying; }
 
  private:
-  enum class Phase { kNone, kJoining, kLeft, kBoth, kSpent };
+  enum class Phase { kNone, kJoining, kTrying, kLeft, kBoth, kSpent };
 
   void Lifted();
 

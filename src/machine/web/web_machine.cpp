@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "core/cp437.h"
 #include "machine/host/window_mapping.h"
@@ -107,9 +108,24 @@ bool WebMachine::InputCame() {
 }
 
 void WebMachine::AddChanges(const FingerChord::Changes& changes) {
+  bool tookBack = false;
   for (const FingerChord::Change& change : changes) {
-    events_.push_back({Event::kButton, change.button, change.down ? 1 : 0});
+    if (change.button == FingerChord::kSure) {
+      events_.push_back({Event::kSure});
+      continue;
+    }
+    if (change.button == FingerChord::kTakeBack) {
+      // Both fingers are read where the first landed, as when its press waited for the second.
+      events_.push_back(landedAt_);
+      events_.push_back({Event::kTakeBack});
+      tookBack = true;
+      continue;
+    }
+    // A press that may be taken back says so (c) as it is handled.
+    const bool mayTakeBack = change.down && fingers_.MayTakeBack();
+    events_.push_back({Event::kButton, change.button, change.down ? 1 : 0, mayTakeBack ? 1 : 0});
   }
+  if (tookBack) events_.push_back(leadAt_);
   // The finger's way during the join wait comes after its press, so a stroke starts where
   // the finger landed.
   if (changes.empty()) return;
@@ -137,14 +153,19 @@ void WebMachine::TakePageEvents() {
         events_.push_back({Event::kButton, n[0], n[1]});
         break;
       case page::kFingerDown: {
-        const FingerChord::Changes changes = fingers_.FingerDown(n[0], movedAt);
-        if (fingers_.Leads(n[0]) && changes.empty()) events_.push_back({Event::kMove, n[1], n[2]});
+        // Only a tool loop can take a press back; elsewhere the first finger waits as ever.
+        const FingerChord::Changes changes = fingers_.FingerDown(n[0], movedAt, OnCanvas());
+        if (fingers_.Leads(n[0]) && (changes.empty() || fingers_.MayTakeBack())) {
+          landedAt_ = leadAt_ = {Event::kMove, n[1], n[2]};
+          events_.push_back(landedAt_);
+        }
         AddChanges(changes);
         break;
       }
       case page::kFingerMove:
         if (!fingers_.Leads(n[0])) break;
-        if (fingers_.Deadline() != INT64_MAX) {
+        leadAt_ = {Event::kMove, n[1], n[2]};
+        if (fingers_.Deadline() != INT64_MAX && !fingers_.MayTakeBack()) {
           joinMoves_.push_back({Event::kMove, n[1], n[2]});
         } else {
           events_.push_back({Event::kMove, n[1], n[2]});
@@ -226,6 +247,7 @@ void WebMachine::Handle(const Event& event) {
       break;
     }
     case Event::kButton:
+      if (event.a == FingerChord::kLeft) mayTakeBack_ = event.c != 0;
       Hand().Take(HandEvent::Mouse(event.a, event.b != 0), NowMicroseconds());
       break;
     case Event::kKey:
@@ -249,7 +271,19 @@ void WebMachine::Handle(const Event& event) {
       canvasH_ = event.b;
       presenter_.Resize(canvasW_, canvasH_);
       break;
+    case Event::kTakeBack:
+      tookBack_ = mayTakeBack_;
+      mayTakeBack_ = false;
+      break;
+    case Event::kSure:
+      mayTakeBack_ = false;
+      break;
   }
+}
+
+Machine::PressFate WebMachine::LeftPressFate() {
+  if (std::exchange(tookBack_, false)) return PressFate::kTakenBack;
+  return mayTakeBack_ ? PressFate::kMayBeTakenBack : PressFate::kSure;
 }
 
 void WebMachine::HandlePointerKey(const Event& event) {
@@ -268,8 +302,8 @@ void WebMachine::HandlePointerKey(const Event& event) {
 }
 
 void WebMachine::TraceWebEvent(const Event& event) {
-  static constexpr const char* kNames[] = {"move",        "button", "key",
-                                           "pointer-key", "undo",   "resize"};
+  static constexpr const char* kNames[] = {"move", "button", "key",       "pointer-key",
+                                           "undo", "resize", "take-back", "sure"};
   TraceEvent(kNames[event.kind], event.a, event.b);
 }
 

@@ -5,9 +5,10 @@
 // WebAudio.
 //
 // It implements: the mouse and pen with their three buttons, fingers as buttons
-// (finger_chord.h), the keys and typed text (an on-screen keyboard's too), Ctrl+Z as the middle
-// button, the hand's settings from the web app's address (--keyboard, --click-to-drag,
-// --chord-wait), sound, and pictures the app hands over (app/web/sharing.cpp).
+// (finger_chord.h; in a tool loop the first presses at once, LeftPressFate), the keys and
+// typed text (an on-screen keyboard's too), Ctrl+Z as the middle button, the hand's settings
+// from the web app's address (--keyboard, --click-to-drag, --chord-wait), sound, and pictures
+// the app hands over (app/web/sharing.cpp).
 // It lacks: the window's settings (full screen at start, --grab; the app has its own full
 // screen button), a title to show the click-to-drag latch in, and an end on a closed tab (the
 // app is simply gone).
@@ -41,7 +42,7 @@ class WebMachine : public HostLoop {
   // An event as the machine handles it, queued in order: a release whose press the program
   // has not read yet holds back everything behind it.
   struct Event {
-    enum Kind { kMove, kButton, kKey, kPointerKey, kUndo, kResize } kind;
+    enum Kind { kMove, kButton, kKey, kPointerKey, kUndo, kResize, kTakeBack, kSure } kind;
     int a = 0;
     int b = 0;
     int c = 0;
@@ -58,6 +59,7 @@ class WebMachine : public HostLoop {
   bool EventsQueued() override { return true; }
   // A rest ends in time for a finger's join wait.
   int64_t WakeBy() override { return fingers_.Deadline(); }
+  PressFate LeftPressFate() override;
 
   void Yield(int64_t microseconds, bool forInput);
   void TakePageEvents();
@@ -82,6 +84,13 @@ class WebMachine : public HostLoop {
   FingerChord fingers_;
   std::deque<Event> events_;
   std::vector<Event> joinMoves_;  // the first finger's moves while a second may still join
+  // Where the first finger landed and where it is now, while its press may be taken back.
+  Event landedAt_{Event::kMove};
+  Event leadAt_{Event::kMove};
+  // A finger's press handled that may yet be taken back, and a take-back handled, not yet
+  // asked about: as the events are handled, for the chord runs ahead of them.
+  bool mayTakeBack_ = false;
+  bool tookBack_ = false;
 };
 
 }  // namespace machine

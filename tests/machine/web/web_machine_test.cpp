@@ -191,6 +191,85 @@ TEST_F(WebMachineTest, TheShownPageReachesTheCanvasLetterboxedAndOnlyWhenItChang
 
 namespace {
 
+// In a tool loop a finger presses as it lands and draws as it goes. A second finger within the
+// join wait takes that press back: both are read where the first landed, once as taken back,
+// and the first finger's way comes after. Without a second the press is sure once the wait is
+// over, and a tap is a click.
+TEST_F(WebMachineTest, OnTheCanvasAFingerPressesAtOnceAndASecondTakesItBack) {
+  using Fate = machine::Machine::PressFate;
+  struct Read {
+    int x;
+    bool left, right;
+    Fate fate;
+  };
+  struct Case {
+    const char* what;
+    int secondAtMs;           // after the first landed; -1: none
+    int liftAtMs;             // the first finger lifted; -1: held
+    std::vector<Read> reads;  // the reads that differ from the one before, in order
+  };
+  const Case cases[] = {
+      {"a second finger within the wait",
+       40,
+       -1,
+       {{50, true, false, Fate::kMayBeTakenBack},
+        {100, true, false, Fate::kMayBeTakenBack},
+        {50, true, true, Fate::kTakenBack},
+        {100, true, true, Fate::kSure}}},
+      {"no second finger",
+       -1,
+       -1,
+       {{50, true, false, Fate::kMayBeTakenBack},
+        {100, true, false, Fate::kMayBeTakenBack},
+        {100, true, false, Fate::kSure}}},
+      {"a tap",
+       -1,
+       10,
+       {{50, true, false, Fate::kMayBeTakenBack}, {50, false, false, Fate::kSure}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_page::Reset();
+    WebMachine host;
+    machine::Machine& program = host;
+    program.SetOnCanvas(true);
+    const int down = NowMs();
+    Push(page::kFingerDown, 1, 100, 100, down);
+    std::vector<Read> reads;
+    bool moved = false, second = false, lifted = false;
+    for (int pass = 0; pass < 200; ++pass) {
+      const int since = NowMs() - down;
+      if (!moved && c.liftAtMs < 0 && since >= 20) {
+        Push(page::kFingerMove, 1, 200, 100, NowMs());
+        moved = true;
+      }
+      if (!second && c.secondAtMs >= 0 && since >= c.secondAtMs) {
+        Push(page::kFingerDown, 2, 300, 100, NowMs());
+        second = true;
+      }
+      if (!lifted && c.liftAtMs >= 0 && since >= c.liftAtMs) {
+        Push(page::kFingerUp, 1, 0, 0, NowMs());
+        lifted = true;
+      }
+      host.PassSlot();
+      const machine::HostPointer pointer = host.Pointer();
+      const Read read{pointer.x, pointer.left, pointer.right,
+                      pointer.left ? program.LeftPressFate() : Fate::kSure};
+      const auto same = [&](const Read& r) {
+        return r.x == read.x && r.left == read.left && r.right == read.right && r.fate == read.fate;
+      };
+      if (reads.empty() ? read.left : !same(reads.back())) reads.push_back(read);
+    }
+    ASSERT_EQ(reads.size(), c.reads.size());
+    for (size_t i = 0; i < reads.size(); ++i) {
+      EXPECT_EQ(reads[i].x, c.reads[i].x) << "read " << i;
+      EXPECT_EQ(reads[i].left, c.reads[i].left) << "read " << i;
+      EXPECT_EQ(reads[i].right, c.reads[i].right) << "read " << i;
+      EXPECT_EQ(reads[i].fate, c.reads[i].fate) << "read " << i;
+    }
+  }
+}
+
 // A stroke by a finger starts where the finger landed, though it is pressed only once the
 // join wait is over: the way it went meanwhile follows the press.
 TEST_F(WebMachineTest, AFingersStrokeStartsWhereItLanded) {
