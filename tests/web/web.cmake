@@ -6,10 +6,9 @@ if(TARGET compare-screenshot)
   set(QUORTEL_WEB_SITE ${PROJECT_SOURCE_DIR}/build/web/site CACHE PATH
       "The built web site the browser tests open")
   set(web_tests intro draw draw_tablet finger_press pictures share download_all storage_refused
-      storage_full
-      keep undo_stroke undo_chord naming chooser tabs_saves tabs_unsaved notice_full notice_address
-      upgrade print firefox_intro firefox_draw firefox_draw_tablet firefox_pictures firefox_keep
-      firefox_undo_stroke firefox_undo_chord firefox_print)
+      storage_full keep undo_stroke undo_chord naming chooser tabs_saves tabs_unsaved notice_full
+      notice_address upgrade print firefox_intro firefox_draw firefox_draw_tablet firefox_pictures
+      firefox_keep firefox_undo_stroke firefox_undo_chord firefox_print)
   foreach(test ${web_tests})
     set(browser chromium)
     set(name ${test})
