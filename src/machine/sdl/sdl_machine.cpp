@@ -161,7 +161,7 @@ int SdlMachine::WatchEvents(void* self, SDL_Event* event) {
   if (event->type >= SDL_KEYDOWN && event->type <= SDL_MOUSEWHEEL) machine.inputArrived_ = true;
   if (event->type != kPollSentinel) {
     machine.eventArrived_ = true;
-    ++machine.eventsSeen_;
+    if (event->type != SDL_MOUSEMOTION) ++machine.eventsBeyondMotion_;
   }
   return 1;
 }
