@@ -46,10 +46,11 @@ void SdlMachine::PumpEvents() {
   if (sleptQuietly_) {
     sleptQuietly_ = false;
   } else {
-    const int64_t seen = eventsSeen_;
+    // SDL's read ends by reading the connection dry, after handling what it read.
+    const int64_t seen = eventsBeyondMotion_;
     lastSdlPump_ = NowMicroseconds();
     SDL_PumpEvents();
-    xDry_ = eventsSeen_ == seen;
+    xDry_ = eventsBeyondMotion_ == seen;
   }
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
@@ -117,6 +118,7 @@ void SdlMachine::HostPointerMoved() {
 void SdlMachine::ShowLatchInTitle() {
   if (Hand().LatchHeld() == titleShowsLatch_) return;
   titleShowsLatch_ = Hand().LatchHeld();
+  xDry_ = false;  // the title goes to the display
   SDL_SetWindowTitle(window_, titleShowsLatch_ ? "Quortel Paint (button held)" : "Quortel Paint");
 }
 

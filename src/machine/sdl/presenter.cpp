@@ -42,6 +42,7 @@ Presenter::Presenter(SDL_Window* window, Path path) : window_(window) {
       // Black until the first frame, as the letterbox will be.
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
       SDL_UpdateWindowSurface(window_);
+      xPut_ = XSurfacePutter::For(window_);
       return;
     }
   }
@@ -170,9 +171,9 @@ void Presenter::DrawToSurface(const RowSet& changed) {
   for (size_t i = 0; i < rects.size(); ++i) {
     update[i] = {rects[i].left, rects[i].top, rects[i].width, rects[i].height};
   }
-  if (SDL_UpdateWindowSurfaceRects(window_, update.data(), static_cast<int>(update.size())) != 0) {
-    Invalidate();
-  }
+  const int count = static_cast<int>(update.size());
+  if (xPut_ && xPut_->Put(*surface, update.data(), count)) return;
+  if (SDL_UpdateWindowSurfaceRects(window_, update.data(), count) != 0) Invalidate();
 }
 
 void Presenter::DrawWithRenderer() {

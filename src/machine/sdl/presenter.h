@@ -4,11 +4,13 @@
 // in one pass into the window's own surface and sends the display only the rows that changed;
 // a renderer (a GPU) does the same scaling in two stages when one is asked for.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "machine/host/picture_scale.h"
 #include "machine/host/shown_image.h"
 #include "machine/machine.h"
+#include "machine/sdl/x_connection.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -56,6 +58,8 @@ class Presenter {
   ScaledPicture scaled_;
   // The window in 0xAARRGGBB when its surface has another layout.
   std::vector<uint32_t> converted_;
+  // Small updates go to the X server without SDL's wait (nullptr: not on X).
+  std::unique_ptr<XSurfacePutter> xPut_;
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;   // 320x200, streaming

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -32,6 +34,22 @@ bool WaitBlocks(const char* driver) {
     if (std::strcmp(driver, name) == 0) return true;
   }
   return false;
+}
+
+// Sleeps until `when`, all of it; says whether a signal came meanwhile.
+bool SleepUntil(std::chrono::steady_clock::time_point when) {
+#ifdef __linux__
+  // The steady clock is CLOCK_MONOTONIC here.
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch());
+  const timespec at{static_cast<time_t>(ns.count() / 1000000000),
+                    static_cast<long>(ns.count() % 1000000000)};
+  bool interrupted = false;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) interrupted = true;
+  return interrupted;
+#else
+  std::this_thread::sleep_until(when);
+  return false;
+#endif
 }
 
 // Set by an exit handler: the process is ending past main's own clean-up.
@@ -143,7 +161,7 @@ int SdlMachine::WatchEvents(void* self, SDL_Event* event) {
   if (event->type >= SDL_KEYDOWN && event->type <= SDL_MOUSEWHEEL) machine.inputArrived_ = true;
   if (event->type != kPollSentinel) {
     machine.eventArrived_ = true;
-    ++machine.eventsSeen_;
+    if (event->type != SDL_MOUSEMOTION) ++machine.eventsBeyondMotion_;
   }
   return 1;
 }
@@ -154,15 +172,17 @@ void SdlMachine::Wait(HostWait how, int64_t now, int64_t until) {
       RestUntil(now, until);
       break;
     case HostWait::kSleep:
-      // A pass's own wakeup costs more than the pass. Watching the X connection during the
-      // sleep tells whether anything came, so a quiet pass spares SDL's read of its events.
-      // What came waits for the pass, as it would have.
-      if (xConnection_ >= 0 && xDry_ && now - lastSdlPump_ < kSdlRestMicroseconds) {
-        sleptQuietly_ = !WaitForXConnectionUntil(xConnection_, until - now);
-        if (sleptQuietly_) break;
+      // A pass's own wakeup costs more than the pass: each is a timer alone, never one more
+      // for input that came meanwhile (it waits for the pass anyway). A look at the X
+      // connection afterwards tells whether anything came, so a quiet pass spares SDL's read.
+      // A signal (SIGTERM's quit comes as an event SDL makes of it) is no quiet pass either.
+      if (SleepUntil(start_ + std::chrono::microseconds(until))) {
+        sleptQuietly_ = false;
         xDry_ = false;
+      } else if (xConnection_ >= 0 && xDry_ && now - lastSdlPump_ < kSdlRestMicroseconds) {
+        sleptQuietly_ = !XConnectionReadable(xConnection_);
+        xDry_ = sleptQuietly_;
       }
-      std::this_thread::sleep_until(start_ + std::chrono::microseconds(until));
       break;
     case HostWait::kSound:
       std::this_thread::sleep_for(std::chrono::microseconds(until - now));

@@ -107,7 +107,9 @@ class SdlMachine : public HostLoop {
   bool xDry_ = false;
   bool sleptQuietly_ = false;
   int64_t lastSdlPump_ = INT64_MIN / 2;
-  std::atomic<int64_t> eventsSeen_{0};
+  // Events whose handling may talk to the display: all but the pointer's motion (for which
+  // neither SDL nor the machine asks the server anything) and SDL's end-of-read marker.
+  std::atomic<int64_t> eventsBeyondMotion_{0};
 
   int64_t framesRendered_ = 0;
 
