@@ -333,6 +333,13 @@ console.log(`${'all'.padEnd(20)} ${kb(total.raw).padStart(10)} ${kb(total.gzippe
 const frames = await firstFrames();
 console.log(`page load to first frame: median ${median(frames).toFixed(0)} ms of ${frames.map((t) => t.toFixed(0)).join(', ')}`);
 
+// The browser's own floor: an empty tab, measured at rest as the page is.
+const empty = await WebPage.launch({ site: options.site, viewport });
+await sleep(12000);
+const floor = await load(empty, () => sleep(Number(options.rest) * 1000));
+await empty.close();
+console.log(`an empty tab at rest: ${floor.cpu.toFixed(2)} % (${floor.parts}), renderer main thread ${floor.main.toFixed(2)} %`);
+
 // The runs, the build before's between ours so that both see the same machine.
 const sites = options.before ? [['before', options.before], ['this', options.site]] : [['this', options.site]];
 const runs = [];
