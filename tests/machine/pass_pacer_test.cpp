@@ -52,18 +52,22 @@ TEST(PassPacerTest, AfterInputEachPassWaitsForItsOwnSlot) {
   EXPECT_EQ(run.waits, 39);
 }
 
+// The window's rests, and the longer ones of a host with nothing to show.
 TEST(PassPacerTest, RestingPassesComeInBurstsAtTheSameAverageRate) {
-  PacedLoop run;
-  for (int i = 0; i < 4001; ++i) run.Pass();
-  // 4000 slots later, as when every pass had its own wakeup: a 401-pass blink still takes 1 s.
-  EXPECT_EQ(run.passes.back(), 4000 * kSlot);
-  EXPECT_EQ(run.waits, 4000 * kSlot / kRestMicroseconds);
-  for (size_t i = 0; i < run.passes.size(); ++i) {
-    EXPECT_GE(run.passes[i], static_cast<int64_t>(i) * kSlot) << "pass " << i << " ran early";
-    EXPECT_LE(run.passes[i], static_cast<int64_t>(i) * kSlot + kRestMicroseconds) << i;
-    // Only the last pass of a burst shows a frame: the others are already behind the clock.
-    const bool burstGoesOn = i + 1 < run.passes.size() && run.passes[i + 1] == run.passes[i];
-    EXPECT_EQ(run.last[i], !burstGoesOn) << i;
+  for (const int64_t rest : {kRestMicroseconds, int64_t{250000}}) {
+    PacedLoop run;
+    run.pacer.longestRest = rest;
+    for (int i = 0; i < 4001; ++i) run.Pass();
+    // 4000 slots later, as when every pass had its own wakeup: a 401-pass blink still takes 1 s.
+    EXPECT_EQ(run.passes.back(), 4000 * kSlot) << rest;
+    EXPECT_EQ(run.waits, 4000 * kSlot / rest) << rest;
+    for (size_t i = 0; i < run.passes.size(); ++i) {
+      EXPECT_GE(run.passes[i], static_cast<int64_t>(i) * kSlot) << "pass " << i << " ran early";
+      EXPECT_LE(run.passes[i], static_cast<int64_t>(i) * kSlot + rest) << i;
+      // Only the last pass of a burst shows a frame: the others are already behind the clock.
+      const bool burstGoesOn = i + 1 < run.passes.size() && run.passes[i + 1] == run.passes[i];
+      EXPECT_EQ(run.last[i], !burstGoesOn) << i;
+    }
   }
 }
 

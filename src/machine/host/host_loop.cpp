@@ -80,6 +80,7 @@ PassWait HostLoop::KeepPace() {
   for (;;) {
     const int64_t now = NowMicroseconds();
     const int64_t frameDue = pictureChanging_ ? beat_.NextDue() : INT64_MAX;
+    pacer_.longestRest = LongestRest(now);
     const PassPlan plan = PlanPass(pacer_, now, std::min(frameDue, WakeBy()));
     if (plan.wait == PassWait::kNone) {
       if (longestBusy_ > 0 && now - lastWait_ >= longestBusy_) HostWaits(HostWait::kBusy, now, now);

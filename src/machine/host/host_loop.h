@@ -92,6 +92,8 @@ class HostLoop : public Machine {
   virtual bool EventsQueued() { return false; }
   // A rest ends by then too (a finger's join wait).
   virtual int64_t WakeBy() { return INT64_MAX; }
+  // How long a rest may last at `now`; the passes due meanwhile are run after it all the same.
+  virtual int64_t LongestRest(int64_t /*now*/) { return kRestMicroseconds; }
   // The click to drag latch as it stands at the end of a pass, for a host that shows it.
   virtual void ShowLatch(bool /*held*/) {}
   // The clock the frame beat keeps to; the host's own, by default in microseconds.

@@ -7,13 +7,13 @@ namespace machine {
 PassPlan PlanPass(const PassPacer& pacer, int64_t now, int64_t frameDue) {
   if (pacer.nextPass <= pacer.owedUntil || now >= pacer.nextPass) return {PassWait::kNone, now};
   if (now - pacer.lastInput < kLivelyMicroseconds) return {PassWait::kSleep, pacer.nextPass};
-  const int64_t until = std::min(now + kRestMicroseconds, frameDue);
+  const int64_t until = std::min(now + pacer.longestRest, frameDue);
   return {PassWait::kForInput, std::max(until, pacer.nextPass)};
 }
 
 void WaitEnded(PassPacer& pacer, int64_t now) {
   // Far later than any wait of ours: the host stalled, and that time is not owed.
-  if (now - pacer.nextPass > kRestMicroseconds + kPassMicroseconds) pacer.nextPass = now;
+  if (now - pacer.nextPass > pacer.longestRest + kPassMicroseconds) pacer.nextPass = now;
   pacer.owedUntil = now;
 }
 

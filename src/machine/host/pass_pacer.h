@@ -21,6 +21,8 @@ struct PassPacer {
   int64_t nextPass = 0;               // when the next pass falls due
   int64_t owedUntil = INT64_MIN;      // passes due by then are run without waiting
   int64_t lastInput = INT64_MIN / 2;  // the last host event, or a button still held
+  // A host with nothing to show may rest longer.
+  int64_t longestRest = kRestMicroseconds;
 };
 
 enum class PassWait {

@@ -17,6 +17,11 @@ namespace {
 // However busy the program, the browser gets the thread back this often, to take events and put
 // frames on screen.
 constexpr int64_t kLongestBusy = 20000;  // microseconds
+// Once nothing has been drawn or sounded for a while, a rest may last this long: a browser tab
+// woken every few milliseconds for passes that change nothing costs the device's battery.
+// Input still ends it at once, and the passes due meanwhile run after it.
+constexpr int64_t kQuietBeforeSleep = 2000000;
+constexpr int64_t kSleepingRest = 250000;
 constexpr int kNameBytes = 16;
 
 // The keyboard pointer's keys by their DOM codes, whatever Num Lock says, as the window has
@@ -80,6 +85,19 @@ void WebMachine::Yield(int64_t microseconds, bool forInput) {
   // Whole milliseconds, rounded up: waking early would only mean waiting again.
   const int ms = static_cast<int>(std::max<int64_t>(0, (microseconds + 999) / 1000));
   quortel_page_wait(ms, forInput ? 1 : 0);
+}
+
+bool WebMachine::Present(const PlaneView& planes, const ArrowState& arrow) {
+  const bool drawn = presenter_.Present(planes, arrow);
+  if (drawn) lastDrawn_ = NowMicroseconds();
+  return drawn;
+}
+
+int64_t WebMachine::LongestRest(int64_t now) {
+  const bool sounding = Speaker() != nullptr && Speaker()->OutputKeepsTime();
+  const bool quiet =
+      now - lastDrawn_ >= kQuietBeforeSleep && !sounding && !undoHeld_ && !fingers_.Touching();
+  return quiet ? kSleepingRest : kRestMicroseconds;
 }
 
 void WebMachine::Wait(HostWait how, int64_t now, int64_t until) {

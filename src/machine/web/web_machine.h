@@ -51,15 +51,16 @@ class WebMachine : public HostLoop {
   // The loop's wants.
   void PumpEvents() override;
   void Wait(HostWait how, int64_t now, int64_t until) override;
-  bool Present(const PlaneView& planes, const ArrowState& arrow) override {
-    return presenter_.Present(planes, arrow);
-  }
+  bool Present(const PlaneView& planes, const ArrowState& arrow) override;
   bool InputCame() override;
   // The web app's queue is read at every pass: reading it costs nothing.
   bool EventsQueued() override { return true; }
   // A rest ends in time for a finger's join wait.
   int64_t WakeBy() override { return fingers_.Deadline(); }
   PressFate LeftPressFate() override;
+  // Longer once nothing has been drawn or sounding for a while and no finger or Ctrl+Z is at
+  // work.
+  int64_t LongestRest(int64_t now) override;
 
   void Yield(int64_t microseconds, bool forInput);
   void TakePageEvents();
@@ -73,6 +74,7 @@ class WebMachine : public HostLoop {
   double startMs_;  // the browser's clock when the machine began
   bool inputArrived_ = false;
   CanvasPresenter presenter_;
+  int64_t lastDrawn_ = 0;  // when a frame last reached the canvas
 
   int canvasW_ = 0;
   int canvasH_ = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -391,6 +392,51 @@ std::vector<std::string> PassesFor(WebMachine& host, double ms) {
     if (read.empty() || read.back() != buttons) read.push_back(buttons);
   }
   return read;
+}
+
+// While the host runs for `ms` more: its longest wait in ms, and the passes it ran a second.
+struct Rests {
+  int longest = 0;
+  double passesPerSecond = 0;
+};
+Rests RestsFor(WebMachine& host, double ms) {
+  fake_page::Page& page = fake_page::Current();
+  page.waits.clear();
+  const double until = page.nowMs + ms;
+  int passes = 0;
+  for (; page.nowMs < until; ++passes) host.PassSlot();
+  const int longest = page.waits.empty() ? 0 : *std::ranges::max_element(page.waits);
+  return {longest, passes * 1000 / ms};
+}
+
+// A tab with nothing to draw or sound sleeps a quarter of a second at a time, but only after
+// two quiet seconds, and its passes still come 400 a second on average; a frame drawn or a
+// sound playing keeps its rests short, and input still ends a sleep at once.
+TEST_F(WebMachineTest, ARestSleepsLongOnlyWhenNothingIsDrawnOrSounding) {
+  fake_page::Page& page = fake_page::Current();
+  WebMachine host;
+  BluePage blue;
+  host.ShowPlanes(blue.View());
+  EXPECT_LE(RestsFor(host, 1500).longest, 25);
+  // Over ten seconds a sleep cut off at the end undercounts the passes by 2.5% at most.
+  const Rests asleep = RestsFor(host, 10000);
+  EXPECT_EQ(asleep.longest, 250);
+  EXPECT_NEAR(asleep.passesPerSecond, machine::PassesPerSecond, 0.05 * machine::PassesPerSecond);
+
+  Push(page::kMove, 10, 10);
+  const double before = page.nowMs;
+  host.PassSlot();
+  EXPECT_LT(page.nowMs - before, 5);
+
+  blue.set[0] = 0;  // a frame drawn: short rests again
+  EXPECT_LE(RestsFor(host, 1500).longest, 25);
+  EXPECT_EQ(RestsFor(host, 1500).longest, 250);
+
+  page.audioRate = 48000;
+  page.SetAudioRunning(true);
+  CountingPlayer tone(440);
+  host.SetStepTimerHandler(&tone);
+  EXPECT_LE(RestsFor(host, 5000).longest, 25);
 }
 
 // Two buttons 40 ms apart, either first: with the chord wait they come together (an undo) and
