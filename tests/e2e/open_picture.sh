@@ -45,16 +45,8 @@ open_dog() { scenario DOG; }
 # the same files beside its intro pictures.
 elsewhere="$work/kid's pictures"
 mkdir -p "$elsewhere"
-cat >"$work/picture.txt" <<'DRAWING'
-ChooseScreenPages 0 0
-DrawLine 0 0 320 200 15 filled
-DrawLine 20 20 200 150 12 filled
-DrawEllipse 220 90 60 2 1.0
-BoundaryFill 220 90 14 2
-DrawLine 0 199 319 0 1 line
-DRAWING
 for name in CAT DOG; do
-  "$draw" --planes "$elsewhere/$name" "$work/picture.txt" || fail "cannot draw the picture $name"
+  "$draw" --planes "$elsewhere/$name" "$(dirname "$0")/sample_picture.draw" || fail "cannot draw the picture $name"
 done
 rm "$elsewhere/DOG3.GRA"
 cp "$elsewhere"/*.GRA "$replayed/"

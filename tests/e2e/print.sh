@@ -22,15 +22,7 @@ require_private_cups
 setup_scenario print
 trap 'stop_private_cups; cleanup_scenario' EXIT
 
-cat >"$work/picture.txt" <<'DRAWING'
-ChooseScreenPages 0 0
-DrawLine 0 0 320 200 15 filled
-DrawLine 20 20 200 150 12 filled
-DrawEllipse 220 90 60 2 1.0
-BoundaryFill 220 90 14 2
-DrawLine 0 199 319 0 1 line
-DRAWING
-"$draw" --planes "$real/CAT" "$work/picture.txt" || fail "cannot draw the picture"
+"$draw" --planes "$real/CAT" "$(dirname "$0")/sample_picture.draw" || fail "cannot draw the picture"
 start_private_cups
 
 # The page the picture makes, as the book lays it out; a page as pdftoppm shows it, on its
