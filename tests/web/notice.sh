@@ -47,14 +47,7 @@ replay_scenario to_main
 start_web_run --storage full
 to_main
 web download "$work/white.png"
-click "${PALETTE_4[@]}" 500
-click "${FILLED_RECTANGLE[@]}"
-pause 1500
-drag 60 50 200 140
-right_click
-click "${NAME_FIELD[@]}"
-type_text ART
-press_key Enter
+draw_plain_box_named ART
 click "${FILLED_RECTANGLE[@]}"
 right_click
 await_notice '"Not kept for next time: no room in this browser."'

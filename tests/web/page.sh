@@ -187,6 +187,19 @@ tablet_type() {
 # What the SAVE scenarios save: from the intro, a filled box in a colour of the palette, and
 # the name NAME typed into the name field.
 box=(60 50 200 140)
+# A box drawn in the fourth colour and named NAME, with no screens compared on the way, for
+# scenarios that have no replay to compare with.
+draw_plain_box_named() {
+  click "${PALETTE_4[@]}" 500
+  click "${FILLED_RECTANGLE[@]}"
+  pause 1500
+  drag 60 50 200 140
+  right_click
+  click "${NAME_FIELD[@]}"
+  type_text "$1"
+  press_key Enter
+}
+
 draw_box_named() {
   leave_intro
   moment main --arrow

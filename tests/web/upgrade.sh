@@ -20,14 +20,7 @@ setup_web_scenario upgrade
 draw_and_leave() {
   leave_intro
   moment main --arrow
-  click "${PALETTE_4[@]}" 500
-  click "${FILLED_RECTANGLE[@]}"
-  pause 1500
-  drag 60 50 200 140
-  right_click
-  click "${NAME_FIELD[@]}"
-  type_text CAT
-  press_key Enter
+  draw_plain_box_named CAT
   click "${FILLED_RECTANGLE[@]}"
   right_click
   pause 1500
